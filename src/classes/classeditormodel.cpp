@@ -637,7 +637,10 @@ ClassRenameReply ClassEditorModel::processRenameClass(const QString &newName)
     bool typed = m_activeClassName.contains(QLatin1Char(' '));
     for (const QString &k : keepTyped)
         typed = typed || newName.contains(k);
-    const QString requested = typed ? newName : checkClassName(newName);
+    // A blank typed inside a new name would split the class in two on the
+    // element and leave its rules on a descendant selector: it becomes "-",
+    // as in the new-class field.
+    const QString requested = typed ? newName : checkClassName(newName).replace(QLatin1Char(' '), QLatin1Char('-'));
     if (!m_store)
         return {};
     return m_store->changeClassName(m_activeClassName, requested, m_activeClassName.contains(QLatin1Char(' ')));

@@ -228,6 +228,7 @@ void ClassManager::duplicateClass(const QString &bareName)
     m_store.setSelectedClassName(bareName);
     m_store.duplicateClass();
     refreshTable();
+    Q_EMIT lastRowAdded();
 }
 
 bool ClassManager::createDarkThemeVersion(const QString &bareName)
@@ -239,6 +240,7 @@ bool ClassManager::createDarkThemeVersion(const QString &bareName)
     m_store.setSelectedClassName(bareName);
     m_store.duplicateClassSpecial(QStringLiteral("dark-theme"));
     refreshTable();
+    Q_EMIT lastRowAdded();
     return true;
 }
 
@@ -251,6 +253,7 @@ bool ClassManager::createPseudoVersion(const QString &bareName, const QString &t
     m_store.setSelectedClassName(bareName);
     m_store.duplicateClassSpecial(type);
     refreshTable();
+    Q_EMIT lastRowAdded();
     return true;
 }
 
@@ -359,6 +362,13 @@ void ClassManager::findClosed()
 {
     runJS(QStringLiteral("$('.zundsapp-temp-show-hidden-element').removeClass('zundsapp-temp-show-hidden-element');"
                          "AEOM();"));
+}
+
+void ClassManager::activePageChanged()
+{
+    calculateAllClassUsage();
+    if (m_highlight)
+        Q_EMIT markerRefreshRequested(false);
 }
 
 void ClassManager::windowClosed()

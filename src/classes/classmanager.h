@@ -91,6 +91,9 @@ public:
     void classNavigationAction(int tag);
     void findClosed();
     void windowClosed();
+    // Another page of the project shows: its elements are counted, and the
+    // mark is sent again for them (without scrolling to the first).
+    void activePageChanged();
 
     // --- copy and paste between projects ---
     // The clipboard bytes of the classes of these rows (our private type).
@@ -116,6 +119,11 @@ Q_SIGNALS:
     void usageChanged();
     void orderRowsChanged();
     void lockToggled(const QString &bareName);
+    // A new class (a duplicate, a version) came last: the list selects it.
+    void lastRowAdded();
+    // The mark of the selected rows is wanted again, `flag` as in
+    // showSelectedClassMarker.
+    void markerRefreshRequested(bool flag);
 
 private:
     friend class ClassOrderMove;

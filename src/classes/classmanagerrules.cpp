@@ -34,6 +34,13 @@ QString classUsageSelector(const QString &bareName)
     return selector;
 }
 
+QString shownPageCountFunction()
+{
+    return QStringLiteral("function(nodes){var shown=document.querySelector('#doc-root > .page.active-page');"
+                          "var n=0;for(var j=0;j<nodes.length;++j){var p=nodes[j].closest('#doc-root > .page');"
+                          "if(!shown||!p||p===shown)++n;}return n;}");
+}
+
 QString classUsageScript(const QStringList &bareNames)
 {
     QJsonArray selectors;
@@ -43,9 +50,9 @@ QString classUsageScript(const QStringList &bareNames)
     // The list is JSON; jsLiteral keeps it a value whatever the names hold.
     return QStringLiteral("(function(list){var root=document.getElementById('doc-root');var out=[];"
                           "for(var i=0;i<list.length;++i){var n=-1;"
-                          "try{n=root?root.querySelectorAll(list[i]).length:0;}catch(e){n=-1;}"
+                          "try{n=root?(%2)(root.querySelectorAll(list[i])):0;}catch(e){n=-1;}"
                           "out.push(n);}return out;})(JSON.parse(%1));")
-        .arg(jsLiteral(list));
+        .arg(jsLiteral(list), shownPageCountFunction());
 }
 
 QList<int> parseClassUsage(const QVariant &answer, qsizetype expected)

@@ -22,11 +22,15 @@ QStringList searchClassNames(const QStringList &names, const QString &text);
 
 // The dotted name with its pseudo-element suffixes removed: what the page counts.
 QString classUsageSelector(const QString &bareName);
-// One script that counts, inside #doc-root, the elements of every class and
-// answers them as an array in the same order. Each selector is a value of
+// One script that counts, inside #doc-root, the elements of every class on
+// the page shown (shownPageCountFunction) and answers them as an array in the same order. Each selector is a value of
 // the script and goes into querySelectorAll inside try: a selector the page
 // refuses counts -1.
 QString classUsageScript(const QStringList &bareNames);
+// A script function that counts the given elements of the page shown: the
+// other pages are in the canvas document too, hidden, and the global areas
+// count with every page.
+QString shownPageCountFunction();
 // The counts of a classUsageScript() answer; empty when the answer is not an
 // array of `expected` numbers.
 QList<int> parseClassUsage(const QVariant &answer, qsizetype expected);

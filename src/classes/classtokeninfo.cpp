@@ -1,6 +1,7 @@
 #include "classes/classtokeninfo.h"
 
 #include "classes/classcsstext.h"
+#include "classes/classmanagerrules.h"
 #include "classes/classnames.h"
 #include "model/fieldvalues.h"
 #include "model/text/jsliteral.h"
@@ -93,9 +94,9 @@ ClassRuleParts classRuleParts(const QString &declaration)
 QString classUsageCountScript(const QString &className)
 {
     const QString dotted = checkIfClassNeedsDot(className);
-    return QStringLiteral("(function(){try{return document.querySelectorAll('#doc-root ' + %1).length;}"
+    return QStringLiteral("(function(){try{return (%2)(document.querySelectorAll('#doc-root ' + %1));}"
                           "catch(e){return null;}})()")
-        .arg(jsLiteral(dotted));
+        .arg(jsLiteral(dotted), shownPageCountFunction());
 }
 
 } // namespace zunds

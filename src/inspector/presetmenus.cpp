@@ -96,6 +96,7 @@ QList<PresetMenu> makeMenus()
                           positional({item(0, "Checkbox"), item(0, "Switch")})};
     checkBoxes.items[0].image = QStringLiteral("check-layer");
     checkBoxes.items[1].image = QStringLiteral("switch-layer");
+    checkBoxes.items[0].templateImage = checkBoxes.items[1].templateImage = true;
     menus << checkBoxes;
     PresetMenu navTheme{QStringLiteral("navBarThemePopBtn"), false, positional({item(0, "Light"), item(0, "Dark")})};
     navTheme.items[0].type = QStringLiteral("navbar-light");

@@ -21,6 +21,7 @@ struct PresetItem
     QString type;          // the menu item's `type`
     QString itemClassName; // the menu item's `itemClassName`
     QString image;         // a picture name
+    bool templateImage = false; // drawn in the text colour of the appearance; otherwise inverted while dark
     bool hidden = false;   // present but hidden until a panel shows it
 
     // The title through a translation function (identity when none).

@@ -86,8 +86,7 @@ public:
         std::function<void()> refreshPageSelectionMenu;
         std::function<void(const QString &text)> writeToPasteboard;
         std::function<void(const QString &text)> showSystemNotification;
-        // Reveal a file in the file manager and open a file in a text editor.
-        std::function<void(const QString &path)> revealFile;
+        // Opens a file in a text editor.
         std::function<void(const QString &path)> openInTextEditor;
         // Opens a page of the help site by its path ("/knowledge-base/...").
         std::function<void(const QString &path)> openHelpPath;

@@ -7,6 +7,7 @@
 #include "model/html/storagetidy.h"
 #include "model/recordimages.h"
 #include "model/text/jsliteral.h"
+#include "model/text/scriptliteral.h"
 #include "platform/preferences.h"
 #include "platform/prompter.h"
 #include "sections/sectioninsert.h"
@@ -405,8 +406,10 @@ void SectionDocument::addPopOverFeskToPage(const QVariantMap &record, bool optio
     }
     if (m_host.activePageIsCodePage && m_host.activePageIsCodePage()) {
         const QString framework = m_host.codePageFramework ? m_host.codePageFramework() : QString();
-        const QString markup = prepareFeskForCodePage(record.value(QStringLiteral("html")).toString(),
-                                                      record.value(QStringLiteral("title")).toString(), framework);
+        // The prepared markup is a script-literal body (its quotes escaped);
+        // the call encodes plain text, so it is read back first.
+        const QString markup = unescapeScriptLiteral(prepareFeskForCodePage(
+            record.value(QStringLiteral("html")).toString(), record.value(QStringLiteral("title")).toString(), framework));
         if (m_host.executeCodePageJS)
             m_host.executeCodePageJS(insertHTMLAtSelectionScript(markup, m_feskInsertPosition));
         if (m_feskInsertPosition == 0)

@@ -232,7 +232,10 @@ QStringList SectionEditorModel::compileRows(const QList<int> &rows, const QStrin
             made << package;
         }
     };
-    if (rows.size() < 2) {
+    // With no row chosen nothing is packed, even while a section is loaded.
+    if (rows.isEmpty())
+        return made;
+    if (rows.size() == 1) {
         if (loaded())
             compile(m_folder, chosenPath);
         return made;

@@ -149,7 +149,7 @@ TEST_F(Undo, WholeDocumentAndClassStepsMarkAsTheirKindSays)
     ASSERT_TRUE(undo->undo());
     EXPECT_EQ(unsavedMarks, 2);
     EXPECT_EQ(scripts.first(), QStringLiteral("setUndoArea('doc-root',\"<div id=\\\"pc-1\\\">a</div>\");"));
-    EXPECT_EQ(scripts.last(), QStringLiteral("$('.app-canvas').scrollTop(120.5);"));
+    EXPECT_EQ(scripts.last(), QStringLiteral("setUndoScroll(120.5);"));
 
     const QStringList before = {QStringLiteral(".a{color:red;}"), QStringLiteral("@media (max-width: 991px){}"),
                                 QString(), QStringLiteral("x")};

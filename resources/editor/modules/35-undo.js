@@ -228,9 +228,13 @@
         sentSeq = seq;
     }
 
+    /* The page itself scrolls (the canvas root grows with its content). */
+    function scroller() {
+        return document.scrollingElement || document.documentElement;
+    }
+
     function scrollTop() {
-        var canvas = document.querySelector('.app-canvas');
-        var value = canvas ? canvas.scrollTop : 0;
+        var value = scroller().scrollTop;
         return isFinite(value) ? value : 0;
     }
 
@@ -336,6 +340,12 @@
         var element = undoAreas.indexOf(String(id)) >= 0 ? byId(String(id)) : null;
         if (element)
             Zunds.insertInert(markup, element);
+    };
+
+    /* A whole-document step puts the canvas back where it was scrolled. */
+    global.setUndoScroll = function (value) {
+        var top = Number(value);
+        scroller().scrollTop = isFinite(top) ? top : 0;
     };
 
     global.setUndoPageArea = function (pageID, markup) {

@@ -145,6 +145,16 @@
         Zunds.post('UndoClassState', parts.join(SEPARATOR));
     };
 
+    /* The elements of a list that are on the page shown: the other pages are
+     * in the document too, hidden; the global areas go with every page. */
+    function onShownPage(nodes) {
+        var shown = document.querySelector('#doc-root > .page.active-page');
+        return Array.prototype.filter.call(nodes, function (node) {
+            var page = node.closest('#doc-root > .page');
+            return !shown || !page || page === shown;
+        });
+    }
+
     /* The class manager marks the elements of its selected classes: an
      * outline rule for each selector the page accepts, set as text into its
      * own style element. */
@@ -169,7 +179,8 @@
         styleElement(markerID).textContent = css;
         if (Number(flag) === 1 && rules.length > 0 && root) {
             var first = null;
-            try { first = root.querySelector(rules[0].slice('#doc-root '.length)); } catch (e) { first = null; }
+            try { first = onShownPage(root.querySelectorAll(rules[0].slice('#doc-root '.length)))[0] || null; }
+            catch (e) { first = null; }
             if (first && first.scrollIntoView)
                 first.scrollIntoView({ block: 'nearest' });
         }
@@ -190,7 +201,7 @@
         if (!root || selector === '')
             return;
         var items;
-        try { items = root.querySelectorAll(selector); } catch (e) { return; }
+        try { items = onShownPage(root.querySelectorAll(selector)); } catch (e) { return; }
         if (items.length === 0)
             return;
         if (selector !== findSelector) {

@@ -196,9 +196,10 @@ void mainAppWindow::setUpMenus()
 
     for (const auto &[command, id] : toolWindowCommands()) {
         const QString windowID = id;
-        // The colour manager's and the Interaction Manager's items close
-        // their window while it is shown.
-        const bool toggles = windowID == toolwindow::colorManager || windowID == toolwindow::interactionBuilder;
+        // The colour manager's, the Menu Manager's and the Interaction
+        // Manager's items close their window while it is shown.
+        const bool toggles = windowID == toolwindow::colorManager || windowID == toolwindow::menuManager ||
+                             windowID == toolwindow::interactionBuilder;
         handlers.set(
             command,
             [windowID, toggles] {

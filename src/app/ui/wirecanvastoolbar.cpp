@@ -167,7 +167,9 @@ void CanvasViewWidgets::setZoomControlPosition()
         zoomControlPosition(row->width(), wordpressShown, wordpressShown ? wordpressDataBtn->width() : 0);
     rightToolbarControlContainer->setGeometry(int(position.x), bar->y(), int(position.width), bar->height());
     rightToolbarControlContainer->raise();
-    rightToolbarControlContainer->show();
+    // The new-page sheet keeps the group hidden while it is up.
+    const QWidget *sheet = m_window.findChild<QWidget *>(QStringLiteral("newPageSheet"));
+    rightToolbarControlContainer->setVisible(!sheet || !sheet->isVisible());
     const int margin = int(position.width) + 8;
     if (bar->contentsMargins().right() != margin) {
         bar->setContentsMargins(0, 0, margin, 0);

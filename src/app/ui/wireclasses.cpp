@@ -16,7 +16,6 @@
 #include "classes/ui/unusedclasseswindow.h"
 #include "platform/preferences.h"
 
-#include <QMessageBox>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -157,9 +156,7 @@ void installClassSystem(mainAppWindow &window)
                                 [model] { model->refreshActiveClassData(); });
     editor->setSoundHandler([&document](const QString &name) { document.playSound(name); });
     editor->setReduceMotionHandler([] { return AppDelegate::instance() && AppDelegate::instance()->reduceMotion(); });
-    editor->setErrorReporter([&window](const QString &message) {
-        QMessageBox::warning(&window, QStringLiteral("Zunds"), message);
-    });
+    editor->setErrorReporter([&document](const QString &message) { document.errorAlert(message); });
     editor->setWindowModeHandler([keep](bool windowMode) {
         if (!keep)
             return;

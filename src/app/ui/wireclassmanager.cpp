@@ -8,6 +8,7 @@
 #include "model/project/projectstate.h"
 
 #include "app/document/canvasviews.h"
+#include "app/document/wirepages.h"
 #include "app/document/zundsdocument.h"
 #include "canvas/bridge/canvasmessagehandlers.h"
 #include "app/shell/toolwindowopeners.h"
@@ -24,6 +25,7 @@
 #include "classes/ui/classmanagerwindow.h"
 #include "app/delegate/appdelegate.h"
 #include "model/jsonlinks.h"
+#include "pages/pageoperations.h"
 #include "platform/prompter.h"
 
 #include <QClipboard>
@@ -84,6 +86,9 @@ public:
         connect(&store, &ClassStore::usageRecountRequested, manager, &ClassManager::calculateAllClassUsage);
         connect(&store, &ClassStore::classManagerRefreshRequested, manager, &ClassManager::refreshTable);
         connect(&document, &ZundsDocument::activeProjectChanged, manager, &ClassManager::refreshTable);
+        // The counts and the mark are those of the page shown.
+        connect(&documentPageOperations(document), &PageOperations::activePageChanged, manager,
+                &ClassManager::activePageChanged);
         // A class named elsewhere (the add sheet of another view) joins through the manager's checks.
         NotificationBus::instance().addObserver(QStringLiteral("addNewClassName"), manager,
                                                 [this](const QVariant &v) { manager->addCustomClass(v.toString()); });

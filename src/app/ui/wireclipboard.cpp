@@ -174,7 +174,8 @@ private:
         h.importPalettes = [](const QStringList &paths) { colourHooks().importColourPalettes(paths); };
         h.addInteractionFile = [](const QString &path) { interactionHooks().addInteractionToProjectFromFile(path); };
         h.installTheme = [](const QString &path) { siteSettingsHooks().installZundsTheme(path); };
-        h.projectSettingsOpen = [] { return false; };
+        // The settings window takes its own attachment drops.
+        h.projectSettingsOpen = [doc] { return doc->projSettingsOpen; };
         h.later = [this](std::function<void()> run) { QTimer::singleShot(100, this, std::move(run)); };
         h.resourceImageFolder = QDir(resourceRootPath()).filePath(QStringLiteral("editor/img/"));
         return h;

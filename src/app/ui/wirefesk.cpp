@@ -250,6 +250,10 @@ ComponentDocument *makeComponentDocument(mainAppWindow &window)
     auto *components = new ComponentDocument(std::move(host), &window);
     components->wire(document.dispatcher());
     wireComponentWindows(window, *components);
+    // A page's attachments changed in its settings: a selected component's
+    // panel shows its resources as they are now.
+    NotificationBus::instance().addObserver(QStringLiteral("pageAttachmentsChanged"), components,
+                                            [components](const QVariant &) { components->reloadCustomFeskUI(); });
     // Right-click on an instance: Reset Custom Fesk (all, markup, resources,
     // template values by the item's tag).
     if (ContextMenuActions *actions = canvasActions(document).menuActions)

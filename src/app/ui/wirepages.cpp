@@ -47,10 +47,10 @@
 #include <QClipboard>
 #include <QCursor>
 #include <QTreeView>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QGraphicsOpacityEffect>
 #include <QLayout>
+#include <QListWidget>
 #include <QPointer>
 #include <QTimer>
 #include <QUrl>
@@ -144,7 +144,11 @@ void openNewPageSheet(mainAppWindow &window)
     lockControlsForNewPageSheet(window, true);
     ui->sheet->show();
     ui->sheet->raise();
-    ui->sheet->pageNameField()->setFocus();
+    // A new project's chooser has no name field: its keys go to the grid.
+    if (documentPageOperations(window.document()).firstPageFlag)
+        ui->sheet->grid()->setFocus();
+    else
+        ui->sheet->pageNameField()->setFocus();
 }
 
 void showPageOptionsSheet(mainAppWindow &window, PageOperations &pages)
@@ -219,9 +223,6 @@ void fillHost(mainAppWindow &window, PageOperations &pages)
     host.showSystemNotification = [](const QString &text) {
         if (AppDelegate *delegate = AppDelegate::instance())
             delegate->requestSystemNotification(text);
-    };
-    host.revealFile = [](const QString &path) {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
     };
     host.openHelpPath = [w](const QString &path) { canvasViews(w->document()).handlers->openHelpPath(path); };
     host.openInTextEditor = [w](const QString &path) { openAttachmentInTextEditor(w->document(), path); };
@@ -409,9 +410,30 @@ void setUpPagesUI(mainAppWindow &window)
 
 void startNewProjectPages(mainAppWindow &window)
 {
-    PageOperations &pages = documentPageOperations(window.document());
+    ZundsDocument &doc = window.document();
+    PageOperations &pages = documentPageOperations(doc);
     pages.firstPageFlag = true;
-    pages.showTemplateSelectOnStart();
+    const QString projectID = doc.activeOpenProjectID();
+    const ZundsDocument::OpenProject *project = doc.project(projectID);
+    // Without templates the new-project window comes at once.
+    if (!project || project->contentShown || templateFoldersEmpty(supportFolderPath())) {
+        pages.showTemplateSelectOnStart();
+        return;
+    }
+    // The chooser waits for the new project's canvas, which makes the first
+    // page: a template chosen before it has loaded would never reach it.
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(
+        &doc, &ZundsDocument::projectContentShown, &window, [w = &window, projectID, connection](const QString &shown) {
+            if (shown != projectID)
+                return;
+            QObject::disconnect(*connection);
+            PageOperations &ops = documentPageOperations(w->document());
+            if (w->document().activeOpenProjectID() == projectID)
+                ops.showTemplateSelectOnStart();
+            else
+                ops.firstPageFlag = false; // another project is shown: this one keeps its default page
+        });
 }
 
 void openAttachmentInTextEditor(ZundsDocument &doc, const QString &path)

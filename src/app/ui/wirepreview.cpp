@@ -26,6 +26,7 @@
 #include "model/project/projectstate.h"
 #include "pages/pagefilename.h"
 #include "pages/pagehooks.h"
+#include "pages/pagenames.h"
 #include "platform/browsers.h"
 #include "platform/keychain.h"
 #include "preview/publish/serverconnections.h"
@@ -40,6 +41,7 @@
 #include <QApplication>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
+#include <QPixmap>
 #include <QPropertyAnimation>
 #include <QDir>
 #include <QFile>
@@ -167,12 +169,20 @@ void PreviewController::showWorkspace(bool show)
                 ProjectFiles::of(m_window.document()).projectState(m_window.document().activeOpenProjectID());
             if (!state)
                 return;
+            // Each page with its menu title and thumbnail; choosing one shows
+            // it on the canvas too, so leaving the preview stays on it.
             for (const pageObjPtr &page : state->pageData) {
-                QAction *item = menu->addAction(page->name());
+                QAction *item = menu->addAction(getPageMenuItemTitle(*page, state->homePageID).text);
+                const QImage thumb = QImage::fromData(page->thumbData());
+                if (!thumb.isNull())
+                    item->setIcon(QPixmap::fromImage(thumb.scaled(48, 36, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+                item->setCheckable(true);
+                item->setChecked(page->pageId() == state->currentActivePage);
                 const QString id = page->pageId();
                 connect(item, &QAction::triggered, this, [this, id] {
-                    if (m_workspace)
-                        m_workspace->updatePreviewURL(pageAddress(id));
+                    previewHooks().refreshThumbJS(pageHooks().activePageID());
+                    pageHooks().setActiveProjPage(id);
+                    loadCurrentPreviewPage();
                 });
             }
         });

@@ -738,20 +738,17 @@ bool LayerTreeController::acceptCodePageDrop(const LayerPath &target, int childI
     const layerTreeLayerPtr parent = target.isEmpty() ? nullptr : layerAtPath(layers(), target);
     QList<LayerPath> dragged = m_selection;
     std::sort(dragged.begin(), dragged.end());
-    // The row the drop names counts the dragged rows still in that parent.
-    int index = childIndex;
-    if (childIndex >= 0)
-        for (const LayerPath &path : dragged)
-            if (path.first(path.size() - 1) == target && path.last() < childIndex)
-                --index;
+    // A drop onto a row (-1) puts the rows first inside it; a drop between
+    // rows counts the dragged rows still above that place in the parent.
+    int index = std::max(childIndex, 0);
+    for (const LayerPath &path : dragged)
+        if (path.first(path.size() - 1) == target && path.last() < childIndex)
+            --index;
     QVariantList items;
-    for (const LayerPath &path : dragged) {
-        QVariantMap item{{QStringLiteral("id"), layerAtPath(layers(), path)->zundID()},
-                         {QStringLiteral("parentId"), parent ? parent->zundID() : QString()}};
-        if (childIndex >= 0)
-            item.insert(QStringLiteral("index"), index++);
-        items.append(item);
-    }
+    for (const LayerPath &path : dragged)
+        items.append(QVariantMap{{QStringLiteral("id"), layerAtPath(layers(), path)->zundID()},
+                                 {QStringLiteral("parentId"), parent ? parent->zundID() : QString()},
+                                 {QStringLiteral("index"), index++}});
     return m_host.applyCodePageEdit({{QStringLiteral("type"), QStringLiteral("moveBatch")},
                                      {QStringLiteral("items"), items}});
 }

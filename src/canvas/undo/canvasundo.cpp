@@ -322,7 +322,7 @@ void CanvasUndo::applyWholeDocument(const UndoStep &step)
     run(QStringLiteral("resetMatches();"));
     run(QStringLiteral("populateLayerTree(true);"));
     run(QStringLiteral("setDocStateAfterUndo();"));
-    run(QStringLiteral("$('.app-canvas').scrollTop(%1);").arg(QString::number(step.scroll, 'g', 15)));
+    run(QStringLiteral("setUndoScroll(%1);").arg(QString::number(step.scroll, 'g', 15)));
     refreshThumb();
     if (m_host.setProjectStateUnsaved)
         m_host.setProjectStateUnsaved();

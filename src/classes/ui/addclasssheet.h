@@ -26,6 +26,7 @@ public:
                   QWidget *parent = nullptr);
 
     QLineEdit *nameField() const { return m_name; }
+    QToolButton *subclassButton() const { return m_subclassButton; }
     QPushButton *addButton() const { return m_add; }
     QString warning() const;
 

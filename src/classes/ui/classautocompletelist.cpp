@@ -45,8 +45,12 @@ void ClassAutoCompleteList::rebuild()
 {
     const QStringList &names = m_model.suggestions();
     m_table->clear();
-    for (const QString &name : names)
-        new QListWidgetItem(name, m_table);
+    for (const QString &name : names) {
+        auto *item = new QListWidgetItem(name, m_table);
+        // A long name may be cut off in the list: the tooltip gives it whole.
+        if (name.size() > 25)
+            item->setToolTip(name);
+    }
     if (m_model.index() >= 0 && m_model.index() < m_table->count()) {
         m_table->setCurrentRow(m_model.index());
         m_table->scrollToItem(m_table->currentItem());

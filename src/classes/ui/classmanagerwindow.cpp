@@ -7,6 +7,7 @@
 #include "classes/classnames.h"
 #include "classes/classstore.h"
 #include "classes/ui/addclasssheet.h"
+#include "classes/ui/breakpointselector.h"
 #include "controls/controltheme.h"
 #include "controls/ui/appstyle.h"
 
@@ -180,18 +181,16 @@ ClassManagerWindow::ClassManagerWindow(ClassManager &manager, QWidget *parent) :
     top->addWidget(m_editOrder);
     layout->addLayout(top);
 
-    m_breakpoints = new QWidget;
-    auto *bpRow = new QHBoxLayout(m_breakpoints);
-    bpRow->setContentsMargins(0, 0, 0, 0);
-    m_breakpointGroup = new QButtonGroup(this);
-    const char *labels[] = {"LG", "MD", "SM", "XS"};
+    // The breakpoint of order mode, as equal segments; each segment's id is
+    // its breakpoint number.
+    m_breakpoints = new BreakpointSegControl({QStringLiteral("LG"), QStringLiteral("MD"), QStringLiteral("SM"),
+                                              QStringLiteral("XS")});
+    m_breakpoints->setObjectName(QStringLiteral("breakpointSeg"));
+    m_breakpointGroup = m_breakpoints->group();
     for (int bp = 1; bp <= 4; ++bp) {
-        auto *b = new QToolButton;
-        b->setText(QString::fromLatin1(labels[bp - 1]));
-        b->setCheckable(true);
-        b->setChecked(bp == 1);
-        m_breakpointGroup->addButton(b, bp);
-        bpRow->addWidget(b);
+        QAbstractButton *segment = m_breakpointGroup->button(bp - 1);
+        m_breakpointGroup->setId(segment, bp);
+        segment->setChecked(bp == 1);
     }
     m_breakpoints->hide();
     layout->addWidget(m_breakpoints);
@@ -252,6 +251,11 @@ ClassManagerWindow::ClassManagerWindow(ClassManager &manager, QWidget *parent) :
     // Queued: a drop is still inside the view when the move is published.
     connect(&m_manager, &ClassManager::orderRowsChanged, this, &ClassManagerWindow::reloadOrderTable,
             Qt::QueuedConnection);
+    connect(&m_manager, &ClassManager::lastRowAdded, this, &ClassManagerWindow::scrollToLastItemAndSelect);
+    connect(&m_manager, &ClassManager::markerRefreshRequested, this, [this](bool flag) {
+        if (const QList<int> rows = selectedRows(); !rows.isEmpty())
+            m_manager.showSelectedClassMarker(rows, flag);
+    });
     reloadTable();
 }
 
@@ -321,6 +325,15 @@ void ClassManagerWindow::selectRows(const QList<int> &rows)
             item->setSelected(true);
 }
 
+void ClassManagerWindow::scrollToLastItemAndSelect()
+{
+    const int last = m_table->count() - 1;
+    if (last < 0)
+        return;
+    selectRows({last});
+    m_table->scrollToItem(m_table->item(last));
+}
+
 QString ClassManagerWindow::selectedName() const
 {
     const QList<int> rows = selectedRows();
@@ -333,6 +346,16 @@ void ClassManagerWindow::reloadTable()
     if (m_search->text() != m_manager.searchText())
         m_search->setText(m_manager.searchText());
     m_search->setPlaceholderText(m_manager.searchPlaceholder());
+    QStringList shown;
+    for (int i = 0; i < m_table->count(); ++i)
+        shown << m_table->item(i)->data(Qt::UserRole).toString();
+    if (!shown.isEmpty() && shown == m_manager.rows()) {
+        // The same classes (a lock, a description, an edit of rules): the
+        // rows show their state in place, and the selection, the scroll
+        // position and the row under the pointer stay.
+        refreshUsage();
+        return;
+    }
     m_table->clear();
     for (const QString &name : m_manager.rows()) {
         auto *item = new QListWidgetItem(m_table);
@@ -393,11 +416,8 @@ AddClassSheet *ClassManagerWindow::openAddClassSheet()
         }
         if (sheet->subclassChosen())
             m_manager.setPendingSubclass(sheet->subclassDescription());
-        if (m_manager.addCustomClass(sheet->cleanedName())) {
-            const int last = m_table->count() - 1;
-            selectRows({last});
-            m_table->scrollToItem(m_table->item(last));
-        }
+        if (m_manager.addCustomClass(sheet->cleanedName()))
+            scrollToLastItemAndSelect();
     });
     m_sheet->open();
     return m_sheet;
@@ -468,16 +488,26 @@ void ClassManagerWindow::showFindPopover(const QString &bareName, QWidget *ancho
 void ClassManagerWindow::editDescription(const QString &bareName)
 {
     const bool locked = m_manager.isLocked(bareName);
-    bool ok = false;
     QInputDialog dialog(this);
     dialog.setObjectName(QStringLiteral("classDescriptionPopover"));
     dialog.setWindowTitle(tr("Class Description"));
     dialog.setLabelText(checkIfClassNeedsDot(bareName));
     dialog.setTextValue(m_manager.descriptionOf(bareName));
-    if (locked)
+    if (locked) {
         dialog.setOkButtonText(tr("Close"));
-    ok = dialog.exec() == QDialog::Accepted;
-    if (ok && !locked && dialog.textValue() != m_manager.descriptionOf(bareName)) {
+        // A locked class's description is shown, not edited.
+        QMetaObject::invokeMethod(
+            &dialog,
+            [&dialog] {
+                if (auto *field = dialog.findChild<QLineEdit *>())
+                    field->setReadOnly(true);
+            },
+            Qt::QueuedConnection);
+    }
+    // What was typed is kept however the window closes (Escape, Cancel or
+    // elsewhere), as the description popover keeps it.
+    dialog.exec();
+    if (!locked && dialog.textValue() != m_manager.descriptionOf(bareName)) {
         m_manager.setDescription(bareName, dialog.textValue());
         if (ClassManagerRow *row = rowWidget(int(m_manager.rows().indexOf(bareName))))
             row->refresh();

@@ -22,6 +22,7 @@ class QToolButton;
 namespace zunds {
 
 class AddClassSheet;
+class BreakpointSegControl;
 class ClassManager;
 
 // One row of the class list, drawn on a rounded card: the dotted name, its
@@ -89,7 +90,11 @@ public:
     ClassManagerRow *rowWidget(int row) const;
     QList<int> selectedRows() const;
     void selectRows(const QList<int> &rows);
+    // Selects the last row of the class list and scrolls it into view.
+    void scrollToLastItemAndSelect();
     QString selectedName() const;
+    // The order mode's breakpoint segments, ids 1 to 4.
+    QButtonGroup *breakpointSegments() const { return m_breakpointGroup; }
 
     void reloadTable();
     void reloadOrderTable();
@@ -127,7 +132,7 @@ private:
     QAction *m_removeAction = nullptr;
     QStackedWidget *m_stack = nullptr;
     QListWidget *m_table = nullptr, *m_orderTable = nullptr;
-    QWidget *m_breakpoints = nullptr;
+    BreakpointSegControl *m_breakpoints = nullptr;
     QButtonGroup *m_breakpointGroup = nullptr;
     QCheckBox *m_highlight = nullptr;
     QMenu *m_contextMenu = nullptr;

@@ -41,7 +41,7 @@ protected:
     bool focusNextPrevChild(bool next) override
     {
         Q_UNUSED(next);
-        return false; // Tab commits and stays
+        return false; // the field handles Tab itself (handleKey)
     }
     void focusInEvent(QFocusEvent *event) override
     {
@@ -359,10 +359,16 @@ bool ClassTokenField::handleKey(QKeyEvent *event)
             Q_EMIT emptyReturn();
         return true;
     case Qt::Key_Tab:
+    case Qt::Key_Backtab: {
+        // Tab makes a token of the typed text and leaves the field, forward
+        // or (with Shift) back.
         Q_EMIT tabPressed();
         if (!text.trimmed().isEmpty())
             Q_EMIT commitRequested(text);
+        const bool forward = event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier);
+        focusNextPrevChild(forward);
         return true;
+    }
     case Qt::Key_Space:
         if (!text.trimmed().isEmpty())
             Q_EMIT commitRequested(text);

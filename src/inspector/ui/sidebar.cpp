@@ -16,12 +16,14 @@
 #include "inspector/sidebarhelpers.h"
 #include "inspector/sidebarlabels.h"
 #include "inspector/sidebartables.h"
+#include "inspector/panels/ui/elementspanel.h"
 #include "inspector/panels/ui/inspectorpanel.h"
 #include "inspector/ui/classtokenfield.h"
 #include "inspector/ui/sidebarpreviewview.h"
 #include "inspector/ui/sidebarviews.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -534,6 +536,9 @@ void sidebar::setSidebarTheme()
     p.setColor(QPalette::Window, appDarkMode() ? QColor(40, 40, 42) : QColor(246, 246, 246));
     if (m_noSelection)
         m_noSelection->setPalette(p);
+    // The preset pictures (navigation symbols, check-box styles) follow the appearance.
+    for (QComboBox *popup : findChildren<QComboBox *>())
+        showPresetPictures(popup);
     if (!m_model.noSelection())
         applyTopControls();
 }

@@ -157,7 +157,6 @@ void sidebar::buildTopControls()
     connect(m_classField, &ClassTokenField::navigate, this, [](const QString &direction) {
         NotificationBus::instance().post(QStringLiteral("classAutoCompleteNav"), direction);
     });
-    connect(m_classField, &ClassTokenField::tabPressed, this, [this] { m_classField->setFocus(); });
     connect(m_classField, &ClassTokenField::escapePressed, this,
             [] { NotificationBus::instance().post(QStringLiteral("hideClassAutoComplete")); });
 

@@ -1,5 +1,6 @@
 // The menu item sheet.
 #include "pages/ui/menuitemsheet.h"
+#include "pages/ui/pageselectpopupbtn.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,8 +18,9 @@ namespace zunds {
 
 menuItemManager::menuItemManager(MenuItemEditor &editor, QWidget *parent)
     : QDialog(parent), m_editor(editor), m_title(new QLineEdit(this)), m_address(new QLineEdit(this)),
-      m_classes(new QLineEdit(this)), m_type(new QComboBox(this)), m_page(new QComboBox(this)),
-      m_menu(new QComboBox(this)), m_interaction(new QComboBox(this)), m_pageLabel(new QLabel(tr("Target:"), this)),
+      m_classes(new QLineEdit(this)), m_type(new QComboBox(this)), m_menu(new QComboBox(this)),
+      m_interaction(new QComboBox(this)), m_page(new pageSelectPopupBtn(this)),
+      m_pageLabel(new QLabel(tr("Target:"), this)),
       m_menuLabel(new QLabel(tr("Menu:"), this)), m_addressLabel(new QLabel(tr("URL:"), this)),
       m_interactionLabel(new QLabel(tr("Interaction:"), this)), m_newTab(new QCheckBox(tr("Open in new tab"), this))
 {
@@ -62,10 +64,14 @@ menuItemManager::menuItemManager(MenuItemEditor &editor, QWidget *parent)
         accept();
     });
     connect(m_type, &QComboBox::activated, this, [this](int index) {
+        // A new type resets the title and the target; the classes typed and
+        // the new-tab choice made so far stay as the user left them.
+        m_editor.setClasses(m_classes->text());
+        m_editor.setNewTab(m_newTab->isChecked());
         m_editor.setItemType(m_type->itemData(index).toString());
         showState();
     });
-    for (QComboBox *box : {m_page, m_menu, m_interaction})
+    for (QComboBox *box : {m_menu, m_interaction})
         connect(box, &QComboBox::activated, this, [this, box](int index) {
             if (!m_filling)
                 m_editor.setItemData(box->itemData(index).toString());
@@ -87,6 +93,23 @@ void menuItemManager::fillChoices(QComboBox *box, const QList<MenuItemEditor::Ch
     m_filling = false;
 }
 
+// The page target: the project's pages in the searchable page picker.
+void menuItemManager::fillPages()
+{
+    m_page->resetMenu();
+    const QList<MenuItemEditor::Choice> &pages = m_editor.pageChoices();
+    for (int tag = 0; tag < pages.size(); ++tag) {
+        QAction *item = m_page->addItem(pages.at(tag).title, tag);
+        const QString value = pages.at(tag).value;
+        connect(item, &QAction::triggered, this, [this, tag, value] {
+            m_editor.setItemData(value);
+            m_page->selectItemWithTag(tag);
+        });
+        if (value == m_editor.data())
+            m_page->selectItemWithTag(tag);
+    }
+}
+
 void menuItemManager::setInteractions(const QVariantList &interactions)
 {
     m_editor.setInteractions(interactions);
@@ -103,7 +126,7 @@ void menuItemManager::showState()
     m_classes->setText(m_editor.classes());
     m_newTab->setChecked(m_editor.newTab());
     m_newTab->setVisible(m_editor.newTabShown());
-    fillChoices(m_page, m_editor.pageChoices(), m_editor.data());
+    fillPages();
     fillChoices(m_menu, m_editor.menuChoices(), m_editor.data());
     fillChoices(m_interaction, m_editor.interactionChoices(), m_editor.data());
     const bool page = type == QLatin1String("0"), url = type == QLatin1String("1"), menu = type == QLatin1String("2"),

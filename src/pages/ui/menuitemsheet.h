@@ -12,6 +12,8 @@ class QPushButton;
 
 namespace zunds {
 
+class pageSelectPopupBtn;
+
 // The sheet that edits one menu item (title, type, target, new tab, classes).
 class menuItemManager : public QDialog
 {
@@ -27,12 +29,14 @@ public:
 private:
     void showState();
     void fillChoices(QComboBox *box, const QList<MenuItemEditor::Choice> &choices, const QString &value);
+    void fillPages();
 
     MenuItemEditor &m_editor;
     bool m_changed = false;
     bool m_filling = false;
     QLineEdit *m_title, *m_address, *m_classes;
-    QComboBox *m_type, *m_page, *m_menu, *m_interaction;
+    QComboBox *m_type, *m_menu, *m_interaction;
+    pageSelectPopupBtn *m_page;
     QLabel *m_pageLabel, *m_menuLabel, *m_addressLabel, *m_interactionLabel;
     QCheckBox *m_newTab;
     QPushButton *m_save;

@@ -95,14 +95,21 @@ public:
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         const qreal progress = m_sheet.tileEntrance(index.row());
-        if (progress >= 1.0) {
-            QStyledItemDelegate::paint(painter, option, index);
-            return;
-        }
         painter->save();
-        painter->setOpacity(progress);
-        painter->translate(0, -10.0 * (1.0 - progress));
-        QStyledItemDelegate::paint(painter, option, index);
+        if (progress < 1.0) {
+            painter->setOpacity(progress);
+            painter->translate(0, -10.0 * (1.0 - progress));
+        }
+        // A chosen tile is framed in the accent colour instead of filled.
+        QStyleOptionViewItem plain(option);
+        plain.state &= ~QStyle::State_Selected;
+        QStyledItemDelegate::paint(painter, plain, index);
+        if (option.state & QStyle::State_Selected) {
+            painter->setRenderHint(QPainter::Antialiasing);
+            painter->setPen(QPen(option.palette.color(QPalette::Highlight), 3));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRoundedRect(QRectF(option.rect).adjusted(3.5, 3.5, -3.5, -3.5), 5, 5);
+        }
         painter->restore();
     }
 
@@ -226,10 +233,8 @@ newPageSheet::newPageSheet(PageOperations &pages, QWidget *parent) : QWidget(par
                 self->addStoreProducts(records);
         });
     });
-    connect(m_grid, &QListWidget::itemActivated, this, [this] {
-        if (m_pages.firstPageFlag)
-            createNewPage();
-    });
+    // Return in the grid reaches keyPressEvent (the grid passes it on);
+    // a double click makes the page.
     // In start mode a click on a site template shows its preview.
     connect(m_grid, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
         const int row = item ? item->data(kEntryRole).toInt() : -1;

@@ -8,6 +8,7 @@
 #include "pages/ui/pagetreeitemmodel.h"
 
 #include <QDrag>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QParallelAnimationGroup>
 #include <QPropertyAnimation>
 #include <QTimer>
 #include <QToolButton>
@@ -45,15 +47,34 @@ void pagePreviewThumb::showThumb(const QPixmap &image, bool excluded, int x, int
 {
     m_image->setPixmap(image.scaledToWidth(width() - 8, Qt::SmoothTransformation));
     m_excluded->setVisible(excluded);
+    // The last entrance stops where it is; this one slides 10 points to the
+    // left and fades in, starting 10 ms after the request.
+    if (m_entrance) {
+        m_entrance->stop();
+        delete m_entrance;
+    }
+    if (!m_fade) {
+        m_fade = new QGraphicsOpacityEffect(this);
+        setGraphicsEffect(m_fade);
+    }
+    m_fade->setOpacity(0.0);
     const QRect start(x, y, width(), height());
     setGeometry(start);
     raise();
     show();
-    auto *slide = new QPropertyAnimation(this, "pos", this);
+    auto *entrance = new QParallelAnimationGroup(this);
+    auto *slide = new QPropertyAnimation(this, "pos", entrance);
     slide->setDuration(300);
     slide->setStartValue(start.topLeft());
     slide->setEndValue(start.topLeft() - QPoint(10, 0));
-    QTimer::singleShot(10, slide, [slide] { slide->start(QAbstractAnimation::DeleteWhenStopped); });
+    auto *fade = new QPropertyAnimation(m_fade, "opacity", entrance);
+    fade->setDuration(300);
+    fade->setStartValue(0.0);
+    fade->setEndValue(1.0);
+    entrance->addAnimation(slide);
+    entrance->addAnimation(fade);
+    m_entrance = entrance;
+    QTimer::singleShot(10, entrance, [entrance] { entrance->start(QAbstractAnimation::DeleteWhenStopped); });
 }
 
 // --- the navigator ---
@@ -385,8 +406,10 @@ QMenu *pageNavigatorTree::menuForIndex(const QModelIndex &index)
     auto *menu = new QMenu(tr("Context Menu"), this);
     const QStringList selected = nav.selectedIDs();
     if (selected.size() >= 2) {
-        menu->addAction(tr("Duplicate"), this, [&nav, selected] { nav.duplicateMultipleLayers(selected); });
-        menu->addAction(tr("Delete"), this, [&nav, selected] { nav.deleteMultipleLayers(selected); });
+        menu->addAction(tr("Duplicate"), this, [&nav, selected] { nav.duplicateMultipleLayers(selected); })
+            ->setIcon(appIcon(QStringLiteral("clone")));
+        menu->addAction(tr("Delete"), this, [&nav, selected] { nav.deleteMultipleLayers(selected); })
+            ->setIcon(appIcon(QStringLiteral("trash")));
         return menu;
     }
     const QString id = index.data(PageTreeItemModel::IdRole).toString();
@@ -398,13 +421,15 @@ QMenu *pageNavigatorTree::menuForIndex(const QModelIndex &index)
         addPageActions(*menu, id);
     else {
         menu->addAction(tr("Rename"), this, [this, id] {
-            const QModelIndex row = qobject_cast<PageTreeItemModel *>(model())->indexForID(id);
-            if (row.isValid())
-                edit(row);
-        });
-        menu->addAction(tr("Duplicate"), this, [&nav, id] { nav.duplicateLayer(id); });
+                const QModelIndex row = qobject_cast<PageTreeItemModel *>(model())->indexForID(id);
+                if (row.isValid())
+                    edit(row);
+            })->setIcon(appIcon(QStringLiteral("tag")));
+        menu->addAction(tr("Duplicate"), this, [&nav, id] { nav.duplicateLayer(id); })
+            ->setIcon(appIcon(QStringLiteral("clone")));
         menu->addSeparator();
-        menu->addAction(tr("Delete"), this, [&nav, id] { nav.deleteLayer(id); });
+        menu->addAction(tr("Delete"), this, [&nav, id] { nav.deleteLayer(id); })
+            ->setIcon(appIcon(QStringLiteral("trash")));
     }
     return menu;
 }

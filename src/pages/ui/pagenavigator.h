@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <functional>
 
+class QAbstractAnimation;
+class QGraphicsOpacityEffect;
 class QLabel;
 class QLineEdit;
 class QToolButton;
@@ -29,6 +31,8 @@ public:
 private:
     QLabel *m_image = nullptr;
     QLabel *m_excluded = nullptr;
+    QGraphicsOpacityEffect *m_fade = nullptr;
+    QPointer<QAbstractAnimation> m_entrance; // the slide and fade under way
 };
 
 // The page navigator: the site structure of the open project as a tree of

@@ -1,6 +1,8 @@
 // The Code and Page File Attachments tabs of the page settings sheet.
+#include "canvas/notificationbus.h"
 #include "code/codepagehooks.h"
 #include "code/editor/ui/codetextfield.h"
+#include "controls/appicons.h"
 #include "components/feskpaths.h"
 #include "controls/ui/appstyle.h"
 #include "export/chosenfiles.h"
@@ -35,7 +37,7 @@ namespace {
 class pageAttachmentTable : public QTableWidget
 {
 public:
-    pageAttachmentTable(pageOptions &sheet, QWidget *parent) : QTableWidget(0, 1, parent), m_sheet(sheet)
+    pageAttachmentTable(pageOptions &sheet, QWidget *parent) : QTableWidget(0, 2, parent), m_sheet(sheet)
     {
         setDragEnabled(true);
         setAcceptDrops(true);
@@ -45,7 +47,8 @@ public:
         setSelectionBehavior(QAbstractItemView::SelectRows);
         horizontalHeader()->hide();
         verticalHeader()->hide();
-        horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+        horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+        horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     }
 
 protected:
@@ -225,15 +228,21 @@ void pageOptions::refreshAttachmentTable()
         const QVariantMap record = m_attachments.at(row).toMap();
         const QString path = record.value(QStringLiteral("Path")).toString();
         QString title = record.value(QStringLiteral("Name")).toString();
-        QString tip = path;
-        // Resources of an installed component are marked as such.
-        {
-            const QString component = getCustomFeskNameFromPath(path);
-            if (!component.isEmpty()) {
-                title = tr("%1 - %2 Fesk").arg(title, component);
-                tip = tr("Used by (%1) custom Fesk").arg(component);
-            }
+        // Resources of an installed component are marked as such: the
+        // component's name in the title and its mark beside it.
+        const QString component = getCustomFeskNameFromPath(path);
+        auto *mark = new QTableWidgetItem;
+        mark->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        if (!component.isEmpty()) {
+            title = tr("%1 - %2 Fesk").arg(title, component);
+            QColor tint = m_table->palette().color(QPalette::WindowText);
+            tint.setAlphaF(0.5);
+            mark->setIcon(appIcon(QStringLiteral("battery-full"), tint));
+            mark->setToolTip(tr("Used by (%1) custom Fesk").arg(component));
+            mark->setData(Qt::AccessibleTextRole, tr("Fesk"));
         }
+        m_table->setItem(row, 1, mark);
+        const QString tip = path;
         const QMimeType type = mimes.mimeTypeForFile(path, QMimeDatabase::MatchExtension);
         auto *item = new QTableWidgetItem(
             QIcon::fromTheme(type.iconName(), QIcon::fromTheme(QStringLiteral("text-x-generic"))), title);
@@ -243,12 +252,15 @@ void pageOptions::refreshAttachmentTable()
     }
 }
 
-void pageOptions::storeAttachments()
+void pageOptions::storeAttachments(bool listChanged)
 {
     if (!m_page)
         return;
     m_pages.setPageField(m_page->pageId(), QStringLiteral("pageAttachments"), m_attachments);
     refreshAttachmentTable();
+    // Files added or removed: the custom component panel follows.
+    if (listChanged)
+        NotificationBus::instance().post(QStringLiteral("pageAttachmentsChanged"), m_page->pageId());
 }
 
 void pageOptions::reloadPageAttachments()
@@ -310,11 +322,11 @@ void pageOptions::moveAttachmentRow(int from, int row)
     const int target = moveAttachment(m_attachments, from, row);
     if (target == from)
         return;
-    storeAttachments();
+    storeAttachments(false);
     m_undo->push(new AttachmentMoveCommand(
         [this](int f, int r) {
             moveAttachment(m_attachments, f, r);
-            storeAttachments();
+            storeAttachments(false);
         },
         from, target));
 }
@@ -352,9 +364,10 @@ void pageOptions::editAttachmentFile()
 void pageOptions::showInFinder()
 {
     const int row = m_table->currentRow();
-    if (row < 0 || row >= m_attachments.size() || !m_pages.host().revealFile)
+    if (row < 0 || row >= m_attachments.size())
         return;
-    m_pages.host().revealFile(m_attachments.at(row).toMap().value(QStringLiteral("Path")).toString());
+    // The file manager opens on the file's folder with the file selected.
+    Workspace::instance().revealInFileManager(m_attachments.at(row).toMap().value(QStringLiteral("Path")).toString());
 }
 
 } // namespace zunds

@@ -137,6 +137,13 @@ pageOptions::pageOptions(PageOperations &pages, QWidget *parent) : QDialog(paren
     auto *buttons = new QHBoxLayout;
     m_deletePage = new QPushButton(tr("Delete Page"), this);
     m_deletePage->setObjectName(QStringLiteral("deletePageButton"));
+    // The longer Dutch and French title fits at a smaller size.
+    if (const QString language = QLocale().name().left(2);
+        language == QLatin1String("nl") || language == QLatin1String("fr")) {
+        QFont font = m_deletePage->font();
+        font.setPointSize(9);
+        m_deletePage->setFont(font);
+    }
     m_done = new QPushButton(tr("Done"), this);
     m_done->setObjectName(QStringLiteral("doneButton"));
     m_done->setDefault(true);
@@ -243,7 +250,7 @@ QWidget *pageOptions::buildGeneralTab()
     m_bodyClasses->setPlaceholderText(tr("Separate classes with spaces"));
     m_bodyClasses->setToolTip(tr("These classes are added to the body tag of the current page."));
     form->addRow(tr("Body Classes:"), m_bodyClasses);
-    m_bodyClassesRow = m_bodyClasses;
+    m_generalForm = form;
     m_loadInteraction = new QComboBox(tab);
     m_loadInteraction->setObjectName(QStringLiteral("loadInteractionPopBtn"));
     m_scrollInteraction = new QComboBox(tab);
@@ -406,7 +413,7 @@ void pageOptions::populateValues()
     // A code page is all code: no zones, body classes or global areas.
     const bool isCode = m_page->type() == QLatin1String("code");
     m_zone->setVisible(!isCode);
-    m_bodyClassesRow->setEnabled(!isCode);
+    m_generalForm->setRowVisible(m_bodyClasses, !isCode);
     m_globalAreas->setVisible(!isCode);
     setExtraCodeSource(isCode ? 4 : 0);
     refreshAttachmentTable();

@@ -9,6 +9,8 @@
 
 class QCheckBox;
 class QComboBox;
+class QFormLayout;
+class QImage;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -90,6 +92,7 @@ public:
     QTableWidget *attachmentTable() const { return m_table; }
     QLineEdit *socialTitleField() const { return m_socialTitle; }
     QLineEdit *socialDescriptionField() const { return m_socialDescription; }
+    QLabel *socialInfoLabel(QLineEdit *field) const { return m_socialInfo.value(field); }
     socialImageWell *twitterWell() const { return m_twitterWell; }
     socialImageWell *facebookWell() const { return m_facebookWell; }
     QPushButton *generateDescriptionButton() const { return m_generateDescription; }
@@ -122,7 +125,7 @@ private:
     void setSocialCardImageGlobal(const QString &target);
     void chooseSocialImage(const QString &target);
     void refreshAttachmentTable();
-    void storeAttachments();
+    void storeAttachments(bool listChanged = true);
     void addAttachment();
     void editAttachmentFile();
     void showInFinder();
@@ -150,6 +153,8 @@ private:
     QLineEdit *m_name = nullptr, *m_homeName = nullptr, *m_path = nullptr, *m_bodyClasses = nullptr;
     QLineEdit *m_title = nullptr, *m_keywords = nullptr, *m_description = nullptr;
     QLineEdit *m_socialTitle = nullptr, *m_socialDescription = nullptr;
+    // Under each social field while it is empty: the site-wide value applies.
+    QHash<QLineEdit *, QLabel *> m_socialInfo;
     QLabel *m_nameNote = nullptr;
     QLabel *m_nameWarning = nullptr, *m_urlPreview = nullptr, *m_titleCounter = nullptr,
            *m_descriptionCounter = nullptr, *m_socialCounter = nullptr, *m_canonicalWarning = nullptr,
@@ -157,8 +162,8 @@ private:
     QComboBox *m_suffix = nullptr, *m_language = nullptr, *m_loadInteraction = nullptr,
               *m_scrollInteraction = nullptr, *m_cardChooser = nullptr, *m_twitterType = nullptr,
               *m_facebookType = nullptr, *m_zone = nullptr;
-    QWidget *m_twitterView = nullptr, *m_facebookView = nullptr, *m_globalAreas = nullptr,
-            *m_bodyClassesRow = nullptr;
+    QWidget *m_twitterView = nullptr, *m_facebookView = nullptr, *m_globalAreas = nullptr;
+    QFormLayout *m_generalForm = nullptr;
     socialImageWell *m_twitterWell = nullptr, *m_facebookWell = nullptr;
     CodeTextField *m_code = nullptr;
     QTableWidget *m_table = nullptr;
@@ -195,7 +200,10 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
+    void showImage(const QImage &image);
+
     QString m_path;
+    quint64 m_request = 0; // the image being fetched from a web address
     QLabel *m_image = nullptr, *m_nameLabel = nullptr, *m_size = nullptr, *m_global = nullptr;
     QToolButton *m_clear = nullptr;
 };

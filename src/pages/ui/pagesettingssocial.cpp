@@ -1,10 +1,13 @@
 // The Social Cards tab of the page settings sheet and its image wells.
+#include "assets/assetdownload.h"
 #include "assets/assethooks.h"
+#include "assets/assetnames.h"
 #include "controls/ui/appstyle.h"
 #include "model/text/escaping.h"
 #include "pages/pageoperations.h"
 #include "pages/pagesettingsrules.h"
 #include "pages/ui/pagesettingssheet.h"
+#include "platform/supportpaths.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -80,17 +83,38 @@ socialImageWell::socialImageWell(QWidget *parent) : QWidget(parent)
 void socialImageWell::setImagePath(const QString &path, bool ownImage, bool showGlobalMarker)
 {
     m_path = path;
-    QImageReader reader(path);
-    const QImage image = path.isEmpty() || path.startsWith(QLatin1String("http")) ? QImage() : reader.read();
+    ++m_request;
+    const bool web = path.startsWith(QLatin1String("http"));
+    showImage(path.isEmpty() || web ? QImage() : QImageReader(path).read());
+    const QString base = QFileInfo(web ? QUrl(path).path() : path).completeBaseName();
+    m_nameLabel->setText(path.isEmpty() ? QString() : (base.isEmpty() ? tr("No Image") : base));
+    m_clear->setVisible(ownImage);
+    m_global->setVisible(showGlobalMarker);
+    const QUrl address(path);
+    if (!web || !isDownloadableAddress(address, false))
+        return;
+    // A card image given as a web address is fetched in the background; an
+    // answer that comes after the well moved on to another image is dropped.
+    DownloadLimits limits;
+    limits.maxBytes = 20ll * 1024 * 1024;
+    limits.timeoutMs = 20000;
+    downloadAssetData(address, limits, this, [this, request = m_request](DownloadResult result) {
+        if (request != m_request || !result.data)
+            return;
+        QImage image;
+        if (image.loadFromData(*result.data))
+            showImage(image);
+    });
+}
+
+void socialImageWell::showImage(const QImage &image)
+{
     m_image->setPixmap(image.isNull() ? QPixmap()
                                       : QPixmap::fromImage(image.scaled(m_image->size(), Qt::KeepAspectRatio,
                                                                         Qt::SmoothTransformation)));
-    m_image->setText(image.isNull() && !path.isEmpty() ? QFileInfo(path).fileName() : QString());
-    const QString base = QFileInfo(path).completeBaseName();
-    m_nameLabel->setText(path.isEmpty() ? QString() : (base.isEmpty() ? tr("No Image") : base));
+    const QString file = m_path.startsWith(QLatin1String("http")) ? QUrl(m_path).path() : m_path;
+    m_image->setText(image.isNull() && !m_path.isEmpty() ? QFileInfo(file).fileName() : QString());
     m_size->setText(image.isNull() ? QString() : imageSizeDetails(image.height(), image.width()));
-    m_clear->setVisible(ownImage);
-    m_global->setVisible(showGlobalMarker);
 }
 
 void socialImageWell::mousePressEvent(QMouseEvent *event)
@@ -144,6 +168,19 @@ QWidget *pageOptions::buildSocialTab()
     m_generateSocial = addGenerateButton(tab, QStringLiteral("social"));
     descriptionRow->addWidget(m_generateSocial);
     form->addRow(tr("Description:"), descriptionRow);
+    for (QLineEdit *field : {m_socialTitle, m_socialDescription}) {
+        auto *info = new QLabel(field == m_socialTitle ? tr("Empty: the site-wide card title is used.")
+                                                       : tr("Empty: the site-wide card description is used."),
+                                tab);
+        info->setObjectName(field->objectName() + QStringLiteral("Info"));
+        QFont small = info->font();
+        small.setPointSizeF(small.pointSizeF() * 0.85);
+        info->setFont(small);
+        info->setEnabled(false);
+        m_socialInfo.insert(field, info);
+        form->insertRow(form->rowCount() - (field == m_socialTitle ? 1 : 0), QString(), info);
+        connect(field, &QLineEdit::textChanged, info, [info](const QString &text) { info->setVisible(text.isEmpty()); });
+    }
     m_cardChooser = new QComboBox(tab);
     m_cardChooser->setToolTip(tr("The social network card type."));
     m_cardChooser->addItem(tr("X (Twitter)"), QStringLiteral("twitter"));
@@ -244,10 +281,16 @@ void pageOptions::populateSocialValues()
     m_socialCounter->setText(
         lengthWarningText(int(m_socialDescription->text().size()), kDescriptionFillLimit));
     m_socialWarning->setVisible(!s || s->siteWebAddress.isEmpty());
-    const int twitter = m_twitterType->findText(socialCardTypeTitle(m_page->socialCardTypeTwitter()));
-    m_twitterType->setCurrentIndex(std::max(0, twitter));
-    const int facebook = m_facebookType->findText(socialCardTypeTitle(m_page->socialCardTypeFacebook()));
-    m_facebookType->setCurrentIndex(std::max(0, facebook));
+    // The item that stores the page's type; a value written some other way
+    // is matched by its title.
+    for (QComboBox *types : {m_twitterType, m_facebookType}) {
+        const QString stored = types == m_twitterType ? m_page->socialCardTypeTwitter()
+                                                      : m_page->socialCardTypeFacebook();
+        int at = types->findData(stored);
+        if (at < 0)
+            at = types->findText(socialCardTypeTitle(stored));
+        types->setCurrentIndex(std::max(0, at));
+    }
     showSocialImage(QStringLiteral("twitter"));
     showSocialImage(QStringLiteral("facebook"));
 }
@@ -267,7 +310,9 @@ void pageOptions::processSocialPreviewImgChange(const QString &path, const QStri
 {
     if (!m_page || path.isEmpty() || !isSocialCardImage(path))
         return;
-    m_pages.setPageField(m_page->pageId(), wellKey(type), path);
+    // One of the program's own images ("img/...") is stored as its file.
+    const QString stored = checkForCoreAsset(path, resourceRootPath()).value_or(path);
+    m_pages.setPageField(m_page->pageId(), wellKey(type), stored);
     showSocialImage(type);
 }
 

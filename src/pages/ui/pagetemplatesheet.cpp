@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
@@ -15,12 +16,22 @@ namespace zunds {
 pageTemplateOptionsSheet::pageTemplateOptionsSheet(const PageTemplateSheetRequest &request, QWidget *parent)
     : QDialog(parent), m_request(request), m_chosen(request.pageClasses), m_name(new QLineEdit(request.name, this)),
       m_keywords(new QLineEdit(request.keywords, this)), m_table(new QListWidget(this)),
-      m_all(new QCheckBox(tr("All"), this)), m_top(new QCheckBox(tr("Include top global area"), this)),
-      m_bottom(new QCheckBox(tr("Include bottom global area"), this))
+      m_all(new QCheckBox(tr("All"), this)),
+      m_top(new QCheckBox(tr("Include Top Global Area Content"), this)),
+      m_bottom(new QCheckBox(tr("Include Bottom Global Area Content"), this))
 {
     setObjectName(QStringLiteral("pageTemplateOptionsSheet"));
     m_name->setObjectName(QStringLiteral("templateNameField"));
     m_keywords->setObjectName(QStringLiteral("templateKeywordsField"));
+    m_all->setObjectName(QStringLiteral("classCheckAll"));
+    m_top->setObjectName(QStringLiteral("topGlobalAreaCheck"));
+    m_bottom->setObjectName(QStringLiteral("bottomGlobalAreaCheck"));
+    m_table->setObjectName(QStringLiteral("classTable"));
+    auto *title = new QLabel(tr("Page Template Options"), this);
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    auto *classesLabel = new QLabel(tr("Required Page Classes"), this);
     setWindowTitle(tr("Add To Template Library"));
     setWindowModality(Qt::WindowModal);
     auto *form = new QFormLayout;
@@ -30,7 +41,9 @@ pageTemplateOptionsSheet::pageTemplateOptionsSheet(const PageTemplateSheetReques
     buttons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole);
     m_save = buttons->addButton(tr("Save"), QDialogButtonBox::AcceptRole);
     auto *layout = new QVBoxLayout(this);
+    layout->addWidget(title);
     layout->addLayout(form);
+    layout->addWidget(classesLabel);
     layout->addWidget(m_all);
     layout->addWidget(m_table, 1);
     layout->addWidget(m_top);
@@ -38,6 +51,7 @@ pageTemplateOptionsSheet::pageTemplateOptionsSheet(const PageTemplateSheetReques
     layout->addWidget(buttons);
 
     const bool noRows = m_request.rows.isEmpty();
+    classesLabel->setVisible(!noRows);
     m_all->setVisible(!noRows);
     m_table->setVisible(!noRows);
     const QString language = QLocale().name().section(QLatin1Char('_'), 0, 0);

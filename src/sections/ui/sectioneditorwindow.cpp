@@ -189,10 +189,15 @@ zundEditor::zundEditor(const QString &coreRoot, const QString &userRoot, Prompte
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_warning);
     buttons->addStretch(1);
-    buttons->addWidget(aiButton);
     buttons->addWidget(exportThumb);
-    buttons->addWidget(exportButton);
     buttons->addWidget(m_save);
+    // Export packs every chosen row and the AI menu works on the whole user
+    // library: both stay usable while several rows, or none, are chosen.
+    auto *libraryActions = new QHBoxLayout;
+    libraryActions->setContentsMargins(8, 0, 8, 8);
+    libraryActions->addStretch(1);
+    libraryActions->addWidget(aiButton);
+    libraryActions->addWidget(exportButton);
     auto *fields = new QVBoxLayout(m_fieldsPanel);
     fields->addLayout(form);
     fields->addLayout(images);
@@ -204,7 +209,12 @@ zundEditor::zundEditor(const QString &coreRoot, const QString &userRoot, Prompte
     split->addWidget(m_table);
     split->addWidget(m_fieldsPanel);
     split->setStretchFactor(1, 1);
-    setCentralWidget(split);
+    auto *central = new QWidget;
+    auto *centralLayout = new QVBoxLayout(central);
+    centralLayout->setContentsMargins(0, 0, 0, 0);
+    centralLayout->addWidget(split, 1);
+    centralLayout->addLayout(libraryActions);
+    setCentralWidget(central);
 
     const QList<QLineEdit *> textFields{m_title, m_author, m_keywords, m_description, m_library};
     for (int i = 0; i < textFields.size(); ++i) {

@@ -301,7 +301,9 @@ void ZundBarView::buildTopRow()
     auto *heights = new QMenu(m_heightButton);
     heights->setObjectName(QStringLiteral("zundPopoverHeightOptMenu"));
     for (int rows = 0; rows <= 6; ++rows) {
-        QAction *item = heights->addAction(rows == 0 ? tr("Full Screen") : tr("%n Row(s)", nullptr, rows));
+        QAction *item = heights->addAction(rows == 0   ? tr("Full Screen")
+                                           : rows == 1 ? tr("1 Row")
+                                                       : tr("%1 Rows").arg(rows));
         item->setData(rows);
         item->setCheckable(true);
         connect(item, &QAction::triggered, this, [this, rows] {

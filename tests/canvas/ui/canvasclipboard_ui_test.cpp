@@ -3,6 +3,10 @@
 // and a picture on the clipboard becomes an embedded asset.
 #include "canvastestsupport.h"
 
+#include "app/menu/menucommands.h"
+#include "app/menu/ui/mainmenu.h"
+
+#include "canvas/clipboard/canvasclipboard.h"
 #include "canvas/clipboard/objectclipboard.h"
 #include "classes/classsystemhooks.h"
 #include "inspector/panels/ui/mediapanels.h"
@@ -20,6 +24,8 @@
 #include <QMimeData>
 #include <QToolButton>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace zunds;
 using namespace zunds::test;
@@ -182,6 +188,87 @@ TEST_F(CanvasClipboardRoad, ADroppedPictureIsShownFromItsWorkingCopy)
     const auto shown = [&] { return js(QStringLiteral("document.getElementById('dropped').getAttribute('src')")).toString(); };
     ASSERT_TRUE(waitUntil([&] { return shown() != source; })) << shown().toStdString();
     EXPECT_TRUE(shown().contains(QLatin1String("tempAssetStorage"))) << shown().toStdString();
+}
+
+// Edit ▸ Copy Classes takes the selected element's classes, Edit ▸ Paste
+// Classes puts them on another element, and Edit ▸ Paste and Replace Content
+// puts the clipboard's text in place of an element's words.
+TEST_F(CanvasClipboardRoad, ClassesAndReplacedContentFromTheEditMenu)
+{
+    // The class clipboard lasts as long as the program: later tests start without it.
+    const std::shared_ptr<void> forget(nullptr, [](void *) { CanvasClipboard::setClassClipboard({}); });
+    js(QStringLiteral("var h = document.createElement('h2'); h.id = 'other'; h.textContent = 'Other';"
+                      "document.getElementById('text').after(h); ''"));
+    MainMenu *menu = MainMenu::current();
+    ASSERT_TRUE(menu);
+    auto command = [&](const char *name) {
+        menu->validateMenuItems();
+        return menu->actionForCommand(QString::fromLatin1(name));
+    };
+    auto select = [&](const char *id) {
+        js(QStringLiteral("Zunds.selection.select(document.getElementById('%1')); ''").arg(QLatin1String(id)));
+        return waitUntil([&] {
+            const QVariantMap *selection = window.document().selection(window.document().activeOpenProjectID());
+            return selection && selection->value(QStringLiteral("id")).toString() == QLatin1String(id);
+        });
+    };
+    ASSERT_TRUE(select("other"));
+    ASSERT_TRUE(command(menucommand::copyClasses));
+    EXPECT_FALSE(command(menucommand::copyClasses)->isEnabled()); // no classes to copy
+
+    ASSERT_TRUE(select("text"));
+    ASSERT_TRUE(command(menucommand::copyClasses)->isEnabled());
+    command(menucommand::copyClasses)->trigger();
+    ASSERT_TRUE(select("other"));
+    QAction *pasteClasses = command(menucommand::pasteClasses);
+    ASSERT_TRUE(pasteClasses && pasteClasses->isEnabled());
+    pasteClasses->trigger();
+    EXPECT_TRUE(waitUntil([&] { return count(QStringLiteral("h2#other.text-center.lead")) == 1; }));
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("It's <b>new</b>"));
+    QAction *replace = command(menucommand::pasteAndReplaceContent);
+    ASSERT_TRUE(replace && replace->isEnabled());
+    replace->trigger();
+    EXPECT_TRUE(waitUntil([&] {
+        return js(QStringLiteral("document.getElementById('other').textContent")).toString() == QLatin1String("It's <b>new</b>");
+    })) << js(QStringLiteral("document.getElementById('other').outerHTML")).toString().toStdString();
+    EXPECT_EQ(count(QStringLiteral("#other b")), 0);
+}
+
+// A file without an extension dropped on the canvas is offered as a project
+// attachment, but not while the project settings (which take attachments
+// themselves) are open.
+TEST_F(CanvasClipboardRoad, AFileWithoutExtensionIsOfferedAsAnAttachmentOnlyWhileTheSettingsAreClosed)
+{
+    const QString file = dir.filePath(QStringLiteral("LICENSE"));
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("text");
+    out.close();
+    auto offers = [&] {
+        prompter.shown.clear();
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(file)});
+        const QPoint at(200, 200);
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&canvas(), &enter);
+        QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&canvas(), &drop);
+        int asked = 0;
+        for (const ScriptedPrompter::Shown &shown : std::as_const(prompter.shown))
+            asked += shown.message.contains(QLatin1String("(LICENSE) as a project attachment")) ? 1 : 0;
+        return asked;
+    };
+    EXPECT_EQ(offers(), 1);
+
+    MainMenu *menu = MainMenu::current();
+    ASSERT_TRUE(menu);
+    menu->validateMenuItems();
+    QAction *settings = menu->actionForCommand(QString::fromLatin1(menucommand::openProjectSettings));
+    ASSERT_TRUE(settings && settings->isEnabled());
+    settings->trigger();
+    ASSERT_TRUE(window.document().projSettingsOpen);
+    EXPECT_EQ(offers(), 0);
 }
 
 // Swatch classes (bgc-12, tc-3) name the swatches a copy depends on, and a

@@ -25,6 +25,8 @@
 #include <QPointingDevice>
 #include <QPushButton>
 #include <QWheelEvent>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <gtest/gtest.h>
 
 using namespace zunds;
@@ -238,6 +240,49 @@ TEST_F(CanvasAtBreakpoints, WheelPinchAndSwipeOnTheCanvas)
     EXPECT_EQ(view().x(), centre + 200);
     frames().setWebviewWidth(&view(), true);
     EXPECT_EQ(view().x(), centre);
+}
+
+// A right click on the workspace beside the canvas opens its menu, each
+// item with its picture; its "Fit Workspace" fits from 100 %.
+TEST_F(CanvasAtBreakpoints, TheWorkspaceMenuShowsItsItemsWithPictures)
+{
+    setBreakpoint(2);
+    auto openMenu = [] {
+        QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), workspace().mapToGlobal(QPoint(5, 5)));
+        QCoreApplication::sendEvent(&workspace(), &click);
+        QMenu *shown = nullptr;
+        waitUntil([&] {
+            for (QMenu *m : workspace().findChildren<QMenu *>())
+                if (m->isVisible())
+                    shown = m;
+            return shown != nullptr;
+        });
+        return shown;
+    };
+    QMenu *menu = openMenu();
+    ASSERT_TRUE(menu);
+    QStringList titles;
+    for (QAction *action : menu->actions()) {
+        if (action->isSeparator())
+            continue;
+        titles << action->text();
+        EXPECT_FALSE(action->icon().isNull()) << action->text().toStdString();
+    }
+    EXPECT_EQ(titles.size(), 4);
+    EXPECT_EQ(titles.value(0), QStringLiteral("Center Canvas"));
+    menu->close();
+
+    // "Fit Workspace" fits from 100 %: a narrow canvas zoomed out to 50 %
+    // comes back to 100 %, where it already fits.
+    frames().setZoomScale(0.5, false, &view());
+    ASSERT_DOUBLE_EQ(frames().zoomScale(&view()), 0.5);
+    menu = openMenu();
+    ASSERT_TRUE(menu);
+    for (QAction *action : menu->actions())
+        if (action->text() == QLatin1String("Fit Workspace"))
+            action->trigger();
+    menu->close();
+    EXPECT_DOUBLE_EQ(frames().zoomScale(&view()), 1.0);
 }
 
 TEST_F(CanvasAtBreakpoints, ThePagesAlertsReachTheUser)

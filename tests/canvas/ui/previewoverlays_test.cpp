@@ -141,10 +141,16 @@ TEST_F(PreviewTools, LockingHidesTheHandlesAndRemovingLeavesTheWorkspace)
     target->setProperty("label", QVariant::fromValue<QObject *>(label));
     overlay.show();
     EXPECT_EQ(overlay.lockButton()->accessibleName(), "lock.open.fill");
+    // Both buttons show a picture (not a blank square), and the lock's
+    // picture changes with its state.
+    EXPECT_FALSE(overlay.trashButton()->icon().isNull());
+    ASSERT_FALSE(overlay.lockButton()->icon().isNull());
+    const QImage open = overlay.lockButton()->icon().pixmap(20, 20).toImage();
 
     overlay.lockButton()->click();
     EXPECT_TRUE(target->property("locked").toBool());
     EXPECT_EQ(overlay.lockButton()->accessibleName(), "lock.fill");
+    EXPECT_NE(overlay.lockButton()->icon().pixmap(20, 20).toImage(), open);
     EXPECT_TRUE(overlay.handle(OverlayEdge::Top)->isHidden());
     EXPECT_EQ(sounds, QStringList{"Frog"});
     // A press on a handle of a locked view shows no size.

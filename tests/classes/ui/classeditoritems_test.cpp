@@ -538,6 +538,52 @@ TEST_F(ClassEditorItems, OrderModeDragAndCodeModeValidation)
     EXPECT_EQ(rules(), QStringLiteral("width:20px;height:3em;"));
 }
 
+// The search field as the user types: every word must be among a row's
+// keywords; the placeholder counts the rows listed ("Property" for one);
+// nothing found, or order mode on a class without values, says so.
+TEST_F(ClassEditorItems, SearchNeedsEveryWordAndSaysWhenNothingIsListed)
+{
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    auto *search = view.findChild<QLineEdit *>(QStringLiteral("searchField"));
+    auto *none = view.findChild<QLabel *>(QStringLiteral("noResultsLabel"));
+    ASSERT_TRUE(search && none);
+    auto typeSearch = [&](const QString &text) {
+        search->setFocus();
+        search->selectAll();
+        QTest::keyClick(search, Qt::Key_Backspace);
+        QTest::keyClicks(search, text);
+    };
+    typeSearch(QStringLiteral("border width"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("border-width") && !item("width"); }));
+    EXPECT_FALSE(none->isVisible());
+    int listed = 0;
+    for (const CSSPropertyRow &r : model.search(QStringLiteral("border width"))) {
+        ++listed;
+        EXPECT_TRUE(r.keywords.contains(QStringLiteral("border")) && r.keywords.contains(QStringLiteral("width")))
+            << r.property.toStdString();
+    }
+    EXPECT_EQ(search->placeholderText(), QStringLiteral("Search %1 Style Properties").arg(listed));
+
+    typeSearch(QStringLiteral("font weight"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item("font-weight") && !item("border-width"); }));
+    EXPECT_EQ(search->placeholderText(), QStringLiteral("Search 1 Style Property"));
+
+    typeSearch(QStringLiteral("zzqq"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return none->isVisible(); }));
+    EXPECT_EQ(search->placeholderText(), QStringLiteral("Search 0 Style Properties"));
+    EXPECT_EQ(item("width"), nullptr);
+
+    // Order mode lists only what is set: nothing for an empty class.
+    typeSearch(QString());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !none->isVisible(); }));
+    store.generateClassDataArray({QStringLiteral(".x{width:10px;}.empty{}"), {}, {}, {}});
+    model.populateClassData(QStringLiteral("empty"));
+    view.setUIMode(ClassEditorView::OrderMode);
+    EXPECT_TRUE(none->isVisible());
+    EXPECT_EQ(view.orderList()->count(), 0);
+}
+
 // Typing in code mode: each pause sends the text to the validator off the
 // main thread; the rows follow, the typed text and the cursor stay, and an
 // answer overtaken by more typing is dropped.
@@ -688,6 +734,17 @@ TEST(ClassLibraryWindowTest, SearchNarrowsAndDeleteAsksFirst)
     EXPECT_EQ(ClassLibrary(library.path()).records().size(), 2) << "the file follows";
     window.searchField()->clear();
     EXPECT_EQ(listed(), (QStringList{".hero-title", ".card"}));
+
+    // A class added to the library while the window is open shows at once,
+    // the search emptied; its description follows its name.
+    QTest::keyClicks(window.searchField(), QStringLiteral("card"));
+    ASSERT_EQ(listed(), QStringList{".card"});
+    ASSERT_TRUE(library.add(QVariantMap{{QStringLiteral("name"), QStringLiteral(".promo")},
+                                        {QStringLiteral("description"), QStringLiteral("Big banner")}}));
+    EXPECT_TRUE(window.searchField()->text().isEmpty());
+    EXPECT_EQ(listed(), (QStringList{".hero-title", ".card", ".promo"}));
+    EXPECT_EQ(window.classTable()->item(2)->text(), QStringLiteral(".promo - Big banner"));
+    EXPECT_EQ(window.classTable()->item(2)->toolTip(), QStringLiteral("Big banner"));
 }
 
 TEST_F(ClassEditorItems, BreakpointChooserOpensOnItsRowAndSwitches)

@@ -249,3 +249,32 @@ TEST_F(ClassEditorRoad, UndoAndRevertStayAtTheirBreakpoint)
     EXPECT_EQ(rules(2), QStringLiteral("color:blue;"));
     EXPECT_EQ(rules(3), QStringLiteral("color:green;"));
 }
+
+// The class renamed in the editor's name field: a typed blank becomes "-",
+// so the element keeps one class and its rules still style it; a name the
+// project already uses is refused with an alert and changes nothing.
+TEST_F(ClassEditorRoad, RenamingInTheNameFieldKeepsOneClassOnTheElement)
+{
+    auto *name = view->findChild<QLineEdit *>(QStringLiteral("classNameField"));
+    ASSERT_NE(name, nullptr);
+    auto rename = [&](const QString &typed) {
+        QTest::mouseClick(name, Qt::LeftButton);
+        QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(name, typed);
+        QTest::keyClick(name, Qt::Key_Return);
+    };
+    rename(QStringLiteral("btn-x"));
+    ASSERT_FALSE(prompter.shown.isEmpty());
+    EXPECT_EQ(prompter.shown.last().message, QStringLiteral("A class with this name is already being used in this project."));
+    EXPECT_EQ(rules(1), QStringLiteral("color:red;"));
+    EXPECT_EQ(view->model().activeClassName(), QStringLiteral("hero"));
+
+    rename(QStringLiteral("Hero Big!"));
+    ASSERT_TRUE(waitUntil([&] { return view->model().activeClassName() == QLatin1String("hero-big"); }));
+    EXPECT_GE(store->indexOf(QStringLiteral(".hero-big"), 1), 0);
+    EXPECT_LT(store->indexOf(QStringLiteral(".hero big"), 1), 0);
+    ASSERT_TRUE(waitUntil([&] {
+        return evaluateNow(canvas(), QStringLiteral("document.getElementById('hero').className")).toString()
+               == QLatin1String("hero-big");
+    })) << evaluateNow(canvas(), QStringLiteral("document.getElementById('hero').className")).toString().toStdString();
+}

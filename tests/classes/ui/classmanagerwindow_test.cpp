@@ -41,11 +41,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QLabel>
 #include <QTimer>
 #include <QWheelEvent>
 #include <QCheckBox>
 #include <QFile>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -184,8 +186,12 @@ TEST_F(ClassManagerWindowTest, ListsSearchesAndCountsAsThePageDoes)
 
 TEST_F(ClassManagerWindowTest, AddsThroughTheSheetDeletesAndMakesVersions)
 {
-    AddClassSheet *sheet = manager->openAddClassSheet();
+    // Ctrl+N opens the sheet, also while the search field has the focus.
+    manager->searchField()->setFocus();
+    QTest::keyClick(manager->searchField(), Qt::Key_N, Qt::ControlModifier);
+    AddClassSheet *sheet = manager->findChild<AddClassSheet *>();
     ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(sheet->isVisible());
     EXPECT_EQ(manager->openAddClassSheet(), nullptr) << "one sheet at a time";
     // "?" beside the subclass menu explains subclasses and opens the guide.
     QStringList opened;
@@ -274,10 +280,19 @@ TEST_F(ClassManagerWindowTest, OrderModeDragChangesTheZoneAndUndoRestoresIt)
 {
     const QString before = zoneText("custom-classes-tablet");
     EXPECT_EQ(before, QStringLiteral("@media (max-width: 991px){.card{margin:0;}.my-card{padding:1px;}}"));
-    manager->editOrderButton()->click();
+    QTest::mouseClick(manager->editOrderButton(), Qt::LeftButton);
     ASSERT_TRUE(manager->manager().orderMode());
     EXPECT_FALSE(manager->searchField()->isVisibleTo(manager));
-    manager->setOrderBreakpoint(2);
+    // The breakpoint segments share the row's width equally; MD lists the
+    // tablet records.
+    QButtonGroup *segments = manager->breakpointSegments();
+    ASSERT_EQ(segments->buttons().size(), 4);
+    for (QAbstractButton *segment : segments->buttons()) {
+        EXPECT_TRUE(segment->isVisible());
+        EXPECT_EQ(segment->width(), segments->button(1)->width());
+    }
+    QTest::mouseClick(segments->button(2), Qt::LeftButton);
+    EXPECT_EQ(manager->manager().orderBreakpoint(), 2);
     QListWidget *order = manager->orderTable();
     ASSERT_EQ(order->count(), 2);
     // The same road as a drop between rows: the view's model moves the row.
@@ -508,3 +523,212 @@ TEST_F(ClassManagerWindowTest, ALibraryClassBringsItsEmbeddedBackgroundImageToAn
     EXPECT_EQ(shown.readAll(), red);
     EXPECT_TRUE(rules.contains("color:red;"));
 }
+
+// The context menu acts on the selected row: Duplicate Class adds the copy
+// last, and the list selects it and scrolls to it.
+TEST_F(ClassManagerWindowTest, ADuplicateFromTheContextMenuIsSelectedInTheList)
+{
+    QListWidget *table = manager->classTable();
+    const int source = int(rows().indexOf(QStringLiteral("card-title")));
+    const QRect at = table->visualItemRect(table->item(source));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, at.center());
+    ASSERT_EQ(manager->selectedRows(), QList<int>{source});
+    QContextMenuEvent request(QContextMenuEvent::Mouse, at.center(), table->viewport()->mapToGlobal(at.center()));
+    QApplication::sendEvent(table->viewport(), &request);
+    QMenu *menu = manager->contextMenu();
+    ASSERT_TRUE(waitUntil([&] { return menu->isVisible(); }));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(menuAction(menu, "Duplicate Class")).center());
+    ASSERT_TRUE(waitUntil([&] { return rows().contains(QStringLiteral("card-title-copy-1")); }));
+    const int last = int(rows().size()) - 1;
+    EXPECT_EQ(rows().at(last), QStringLiteral("card-title-copy-1"));
+    EXPECT_EQ(manager->selectedRows(), QList<int>{last});
+}
+
+namespace {
+
+// Two pages under a global area: the nav's card goes with every page, page 1
+// has two cards, page 2 one card that is also the only "pick".
+QString writeTwoPageProject(const QString &file)
+{
+    ProjectState state;
+    state.projectID = QStringLiteral("CLSPAGES");
+    state.zundData = QStringLiteral(
+        "<div id=\"pc-nav\" class=\"global-area\"><div class=\"zund\"><p class=\"card\" id=\"nav-card\">N</p></div></div>"
+        "<div class=\"page\" id=\"pc-1\" data-page-id=\"1\"><section class=\"zund\">"
+        "<div class=\"card\" id=\"one-a\">A</div><div class=\"card\" id=\"one-b\">B</div></section></div>"
+        "<div class=\"page\" id=\"pc-2\" data-page-id=\"2\"><section class=\"zund\">"
+        "<div class=\"card pick\" id=\"two-a\">C</div></section></div>");
+    state.customClassData = QStringLiteral(".card{color:red;}.pick{color:blue;}");
+    for (const char *id : {"1", "2"}) {
+        pageObjPtr page = pageObj::create();
+        page->setPageId(QLatin1String(id));
+        state.pageData.append(page);
+    }
+    return writeTestProject(file, state);
+}
+
+} // namespace
+
+// The counts and the find popover's steps are those of the page shown (the
+// other pages are in the canvas, hidden), and follow the page the user
+// switches to.
+TEST_F(ClassManagerWindowTest, CountsAndFindStepsAreThoseOfThePageShown)
+{
+    ASSERT_TRUE(openAndWait(window, writeTwoPageProject(dir.filePath(QStringLiteral("Pages.zund")))));
+    ClassManager &m = manager->manager();
+    ASSERT_TRUE(waitUntil([&] { return rows() == QStringList{QStringLiteral("card"), QStringLiteral("pick")}; }));
+    ASSERT_TRUE(waitUntil([&] { return m.usage("card") == 3 && m.usage("pick") == 0; }))
+        << m.usage("card") << " " << m.usage("pick");
+    // A class with no use on the page shown opens no find popover.
+    QTest::mouseClick(manager->rowWidget(1)->countButton(), Qt::LeftButton);
+    EXPECT_TRUE(!manager->findPopover() || !manager->findPopover()->isVisible());
+
+    // Select ▸ Next (Ctrl+Alt+Down) shows page 2: the counts follow.
+    QApplication::setActiveWindow(&window);
+    window.activateWindow();
+    canvas().setFocus();
+    QTest::keyClick(&window, Qt::Key_Down, Qt::ControlModifier | Qt::AltModifier);
+    ASSERT_TRUE(waitUntil([&] { return m.usage("card") == 2 && m.usage("pick") == 1; }))
+        << m.usage("card") << " " << m.usage("pick");
+    EXPECT_EQ(manager->rowWidget(0)->countButton()->text(), QStringLiteral("2"));
+
+    // Stepping through card reaches the nav's card and page 2's, never a
+    // hidden card of page 1.
+    QTest::mouseClick(manager->rowWidget(0)->countButton(), Qt::LeftButton);
+    ASSERT_TRUE(manager->findPopover() && manager->findPopover()->isVisible());
+    auto *next = manager->findPopover()->findChild<QToolButton *>(QStringLiteral("findNext"));
+    QStringList reached;
+    for (int step = 0; step < 3; ++step) {
+        QTest::mouseClick(next, Qt::LeftButton);
+        QString id;
+        ASSERT_TRUE(waitUntil([&] {
+            id = evaluateNow(canvas(), QStringLiteral("(Zunds.selection.element() || {}).id || ''")).toString();
+            return !id.isEmpty() && (reached.isEmpty() || id != reached.last());
+        })) << step;
+        reached << id;
+    }
+    EXPECT_EQ(reached, (QStringList{QStringLiteral("nav-card"), QStringLiteral("two-a"), QStringLiteral("nav-card")}));
+    manager->findPopover()->hide();
+}
+
+// A row's info button edits the class's description: typed and confirmed,
+// it becomes the button's tooltip and marks the project unsaved; a locked
+// class's description is shown read-only and stays.
+TEST_F(ClassManagerWindowTest, TheInfoButtonEditsTheDescriptionButNotALockedOnes)
+{
+    // The dialog runs its own loop: answered from a timer once it shows.
+    std::function<void()> poll;
+    auto answerDialog = [&poll](std::function<void(QInputDialog *)> act) {
+        poll = [act, &poll] {
+            auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible()) {
+                QTimer::singleShot(20, poll);
+                return;
+            }
+            act(dialog);
+        };
+        QTimer::singleShot(20, poll);
+    };
+    const int card = int(rows().indexOf(QStringLiteral("card")));
+    EXPECT_EQ(manager->rowWidget(card)->descriptionButton()->toolTip(), QStringLiteral("No Description"));
+    bool readOnly = true;
+    answerDialog([&](QInputDialog *dialog) {
+        QLineEdit *field = dialog->findChild<QLineEdit *>();
+        readOnly = field->isReadOnly();
+        field->selectAll();
+        QTest::keyClicks(field, QStringLiteral("Main card"));
+        dialog->accept();
+    });
+    QTest::mouseClick(manager->rowWidget(card)->descriptionButton(), Qt::LeftButton);
+    EXPECT_FALSE(readOnly);
+    EXPECT_EQ(manager->rowWidget(card)->descriptionButton()->toolTip(), QStringLiteral("Main card"));
+    EXPECT_EQ(store().descriptionOf(QStringLiteral(".card")), QStringLiteral("Main card"));
+    EXPECT_FALSE(window.document().changesSaved());
+    // Typing and then closing with Escape keeps what was typed.
+    answerDialog([&](QInputDialog *dialog) {
+        QLineEdit *field = dialog->findChild<QLineEdit *>();
+        field->selectAll();
+        QTest::keyClicks(field, QStringLiteral("Side card"));
+        QTest::keyClick(field, Qt::Key_Escape);
+    });
+    QTest::mouseClick(manager->rowWidget(card)->descriptionButton(), Qt::LeftButton);
+    EXPECT_EQ(store().descriptionOf(QStringLiteral(".card")), QStringLiteral("Side card"));
+
+    const int locked = int(rows().indexOf(QStringLiteral("locked")));
+    answerDialog([&](QInputDialog *dialog) {
+        QLineEdit *field = dialog->findChild<QLineEdit *>();
+        readOnly = field->isReadOnly();
+        QTest::keyClicks(field, QStringLiteral("typed"));
+        dialog->accept();
+    });
+    QTest::mouseClick(manager->rowWidget(locked)->descriptionButton(), Qt::LeftButton);
+    EXPECT_TRUE(readOnly);
+    EXPECT_EQ(manager->rowWidget(locked)->descriptionButton()->toolTip(), QStringLiteral("No Description"));
+}
+
+// A subclass picked from the sheet's menu comes in the project's framework
+// form, is added with its blank unasked, and takes the menu title as its
+// description.
+TEST_F(ClassManagerWindowTest, ASubclassFromTheSheetTakesTheFrameworksFormAndItsTitle)
+{
+    ProjectState state;
+    state.projectID = QStringLiteral("CLSBS501");
+    state.frameworkVersion = QStringLiteral("bootstrap5");
+    state.zundData = QStringLiteral("<div class=\"page\" id=\"pc-1\" data-page-id=\"1\"><section class=\"zund\">"
+                                    "<div class=\"card\">A</div></section></div>");
+    state.customClassData = QStringLiteral(".card{color:red;}");
+    ASSERT_TRUE(openAndWait(window, writeTestProject(dir.filePath(QStringLiteral("Five.zund")), state)));
+    ASSERT_TRUE(waitUntil([&] { return rows() == QStringList{QStringLiteral("card")}; }));
+    AddClassSheet *sheet = manager->openAddClassSheet();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(clickMenuItemOf(sheet->subclassButton(), QStringLiteral("Carousel Indicators")));
+    EXPECT_EQ(sheet->nameField()->text(), QStringLiteral("carousel-indicators [data-bs-target]"));
+    ASSERT_TRUE(sheet->addButton()->isEnabled());
+    const qsizetype asked = prompter.shown.size();
+    QTest::mouseClick(sheet->addButton(), Qt::LeftButton);
+    EXPECT_EQ(prompter.shown.size(), asked) << "no question about the blank";
+    const QString name = QStringLiteral("carousel-indicators [data-bs-target]");
+    EXPECT_EQ(rows().last(), name);
+    EXPECT_EQ(store().descriptionOf(QStringLiteral(".") + name), QStringLiteral("Carousel Indicators"));
+    EXPECT_EQ(manager->rowWidget(int(rows().size()) - 1)->descriptionButton()->toolTip(),
+              QStringLiteral("Carousel Indicators"));
+    ASSERT_TRUE(waitUntil([&] { return zoneText("custom-classes").contains(QStringLiteral(".") + name + "{}"); }))
+        << zoneText("custom-classes").toStdString();
+}
+
+// The row's lock: shown under the pointer, a click locks the class with
+// "Frog" (a locked class cannot be deleted) and the list keeps its
+// selection; a second click unlocks it silently and the open lock stays
+// while the pointer is there; both mark the project unsaved.
+TEST_F(ClassManagerWindowTest, TheRowsLockLocksWithAFrogAndUnlocksSilently)
+{
+    QStringList sounds;
+    window.document().setSoundPlayer([&sounds](const QString &name) { sounds << name; });
+    const int row = int(rows().indexOf(QStringLiteral("card-title")));
+    ClassManagerRow *cell = manager->rowWidget(row);
+    QTest::mouseMove(manager->searchField(), manager->searchField()->rect().center());
+    QTest::mouseMove(cell, cell->rect().center());
+    ASSERT_TRUE(waitUntil([&] { return cell->lockButton()->isVisibleTo(manager); }));
+    window.document().setProjectStateSaved(window.document().activeOpenProjectID());
+    manager->selectRows({row});
+    QTest::mouseClick(cell->lockButton(), Qt::LeftButton);
+    EXPECT_TRUE(manager->manager().isLocked(QStringLiteral("card-title")));
+    EXPECT_EQ(sounds, QStringList{QStringLiteral("Frog")});
+    EXPECT_FALSE(window.document().changesSaved());
+    EXPECT_EQ(manager->selectedRows(), QList<int>{row}) << "the list keeps its selection";
+    QTest::keyClick(manager->classTable(), Qt::Key_Delete);
+    EXPECT_EQ(prompter.shown.last().message, QStringLiteral("This class is locked and can't be deleted."));
+    EXPECT_TRUE(rows().contains(QStringLiteral("card-title")));
+
+    window.document().setProjectStateSaved(window.document().activeOpenProjectID());
+    cell = manager->rowWidget(row);
+    QTest::mouseMove(manager->searchField(), manager->searchField()->rect().center());
+    QTest::mouseMove(cell, cell->rect().center());
+    ASSERT_TRUE(waitUntil([&] { return cell->underMouse(); }));
+    QTest::mouseClick(cell->lockButton(), Qt::LeftButton);
+    EXPECT_FALSE(manager->manager().isLocked(QStringLiteral("card-title")));
+    EXPECT_EQ(sounds.size(), 1) << "unlocking is silent";
+    EXPECT_TRUE(manager->rowWidget(row)->lockButton()->isVisibleTo(manager)) << "the pointer is still there";
+    EXPECT_FALSE(window.document().changesSaved());
+}
+

@@ -667,6 +667,24 @@ TEST(CodePageView, TypingAndClassEditsOnAPhpPageKeepItsPhp)
     }
 }
 
+namespace {
+
+// Drags the layer row titled `row` in the tree and drops it on the row
+// titled `onto`, at child position `at` (-1: onto the row itself).
+bool dropLayerRow(LayerTreeController &tree, const QString &row, const QString &onto, int at)
+{
+    const std::optional<LayerPath> from = layerPathOf(tree.layers(), row);
+    const std::optional<LayerPath> to = layerPathOf(tree.layers(), onto);
+    if (!from || !to)
+        return false;
+    tree.setSelection({*from});
+    LayerTreeModel &model = tree.model();
+    std::unique_ptr<QMimeData> rows(model.mimeData({model.indexForPath(*from)}));
+    return model.dropMimeData(rows.get(), Qt::MoveAction, at, at < 0 ? -1 : 0, model.indexForPath(*to));
+}
+
+} // namespace
+
 // A table row dropped in the layer tree on a table written without <tbody>:
 // the row is in that table's code, nothing is lost.
 TEST(CodePageView, ALayerDropIntoATableWithoutBodyKeepsTheRow)
@@ -678,14 +696,7 @@ TEST(CodePageView, ALayerDropIntoATableWithoutBodyKeepsTheRow)
     mainAppWindow window;
     codePageWKWebView *view = openCodePage(window, writeCodePageProject(dir, code));
     ASSERT_TRUE(view);
-    LayerTreeController &tree = documentLayerTree(window.document());
-    const std::optional<LayerPath> row = layerPathOf(tree.layers(), QStringLiteral("tr#r1"));
-    const std::optional<LayerPath> table = layerPathOf(tree.layers(), QStringLiteral("table#t2"));
-    ASSERT_TRUE(row && table);
-    tree.setSelection({*row});
-    LayerTreeModel &model = tree.model();
-    std::unique_ptr<QMimeData> rows(model.mimeData({model.indexForPath(*row)}));
-    ASSERT_TRUE(model.dropMimeData(rows.get(), Qt::MoveAction, 0, 0, model.indexForPath(*table)));
+    ASSERT_TRUE(dropLayerRow(documentLayerTree(window.document()), QStringLiteral("tr#r1"), QStringLiteral("table#t2"), 0));
     const QString saved = activeCodePage(window)->pageCode();
     EXPECT_EQ(saved.count(QLatin1String("<tr id=\"r1\"><td>a</td></tr>")), 1) << saved.toStdString();
     EXPECT_EQ(saved.count(QLatin1String("<tr id=\"r2\"><td>b</td></tr>")), 1) << saved.toStdString();
@@ -694,6 +705,31 @@ TEST(CodePageView, ALayerDropIntoATableWithoutBodyKeepsTheRow)
     // Only the row moved: both tables keep every other byte as written.
     EXPECT_EQ(saved, QStringLiteral("<!DOCTYPE html>\n<html>\n<body>\n<table id=\"t1\">\n</table>\n<table id=\"t2\">\n"
                                     "<tr id=\"r1\"><td>a</td></tr>\n<tr id=\"r2\"><td>b</td></tr>\n</table>\n</body>\n</html>\n"));
+}
+
+// A layer dropped onto a row (not between rows) becomes that element's first
+// child, also when the element already holds others.
+TEST(CodePageView, ALayerDroppedOntoARowBecomesItsFirstChild)
+{
+    const QString code = QStringLiteral("<!DOCTYPE html>\n<html>\n<body>\n<main id=\"a\">\n\t<p id=\"one\">one</p>\n"
+                                        "\t<p id=\"two\">two</p>\n</main>\n<aside id=\"b\">\n\t<p id=\"three\">three</p>\n"
+                                        "</aside>\n</body>\n</html>\n");
+    QTemporaryDir dir;
+    mainAppWindow window;
+    codePageWKWebView *view = openCodePage(window, writeCodePageProject(dir, code));
+    ASSERT_TRUE(view);
+    LayerTreeController &tree = documentLayerTree(window.document());
+    auto dropOnto = [&](const QString &row, const QString &onto) { return dropLayerRow(tree, row, onto, -1); };
+    // Onto its own parent: from last to first.
+    ASSERT_TRUE(dropOnto(QStringLiteral("p#two"), QStringLiteral("main#a")));
+    QString saved = activeCodePage(window)->pageCode();
+    EXPECT_LT(saved.indexOf(QLatin1String("id=\"two\"")), saved.indexOf(QLatin1String("id=\"one\""))) << saved.toStdString();
+    // Onto another element: before the child it had.
+    ASSERT_TRUE(waitUntil([&] { return layerPathOf(tree.layers(), QStringLiteral("p#one")).has_value(); }));
+    ASSERT_TRUE(dropOnto(QStringLiteral("p#one"), QStringLiteral("aside#b")));
+    saved = activeCodePage(window)->pageCode();
+    EXPECT_GT(saved.indexOf(QLatin1String("id=\"one\"")), saved.indexOf(QLatin1String("<aside id=\"b\">"))) << saved.toStdString();
+    EXPECT_LT(saved.indexOf(QLatin1String("id=\"one\"")), saved.indexOf(QLatin1String("id=\"three\""))) << saved.toStdString();
 }
 
 // Two PHP pages: the tree and the start overlay show the page whose PHP was

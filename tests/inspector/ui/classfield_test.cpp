@@ -10,6 +10,7 @@
 #include "app/ui/mainappwindow.h"
 #include "app/ui/wirecanvasactions.h"
 #include "canvas/undo/canvasundo.h"
+#include "classes/classsystemhooks.h"
 #include "classes/ui/classautocompletelist.h"
 #include "classes/ui/classtokeninfopanel.h"
 #include "inspector/ui/classtokenfield.h"
@@ -49,7 +50,8 @@ protected:
                                         "<div class=\"container\"><h2 id=\"hero\" class=\"title\">Hello</h2>"
                                         "<p id=\"lead\" class=\"card\">Text</p></div></section></div>");
         state.customClassData = QStringLiteral(".Catalog{color:red;}.card{padding:4px;}.card:hover{color:blue;}"
-                                               ".my-cart{margin:0;}.title{font-size:2rem;}");
+                                               ".my-cart{margin:0;}.title{font-size:2rem;}"
+                                               ".navigation-link-in-the-footer{}");
         path = writeInspectorProject(dir, QStringLiteral("classes.zund"), state);
         ASSERT_NE(bar = openInspectorWindow(window, prompter, path), nullptr);
         list = window.findChild<ClassAutoCompleteList *>(QStringLiteral("classAutoCompletePopView"));
@@ -134,6 +136,7 @@ TEST_F(ClassFieldRoad, ReturnTakesTheHighlightedSuggestionAndHoverShowsTheInfo)
     typed->setFocus();
     QTest::keyClicks(typed, QStringLiteral("my-c"));
     ASSERT_TRUE(waitUntil([&] { return shownSuggestions() == QStringList{QStringLiteral("my-cart")}; }));
+    EXPECT_TRUE(list->table()->item(0)->toolTip().isEmpty()) << "a short name needs no tooltip";
     QTest::keyClick(typed, Qt::Key_Down);
     ASSERT_TRUE(waitUntil([&] { return list->table()->currentRow() == 0; }));
     QTest::keyClick(typed, Qt::Key_Return);
@@ -167,6 +170,14 @@ TEST_F(ClassFieldRoad, ReturnTakesTheHighlightedSuggestionAndHoverShowsTheInfo)
     EXPECT_EQ(panel->ruleTable()->count(), 3) << "padding, the :hover title, its colour";
     Q_EMIT bar->classField()->chipHoverEnded();
     EXPECT_FALSE(panel->isVisible());
+
+    // A name longer than the list shows whole in its tooltip.
+    typed->setFocus();
+    QTest::keyClicks(typed, QStringLiteral("navig"));
+    ASSERT_TRUE(waitUntil([&] {
+        return shownSuggestions() == QStringList{QStringLiteral("navigation-link-in-the-footer")};
+    }));
+    EXPECT_EQ(list->table()->item(0)->toolTip(), QStringLiteral("navigation-link-in-the-footer"));
 }
 
 // The field's menu copies the first selected class as a magic link, the same
@@ -203,3 +214,105 @@ TEST_F(ClassFieldRoad, TheMenuCopiesTheSelectedClassAsAMagicLink)
     EXPECT_EQ(record->value(QStringLiteral("name")).toString(), QStringLiteral("card"));
     EXPECT_EQ(record->value(QStringLiteral("breakpoint-1")).toList().size(), 2) << "the class and its :hover";
 }
+
+// Copy, cut and paste in the field with the keys: a copied token pastes onto
+// another element, a cut token leaves the element, and pasted lines join as
+// the project's classes or become new ones (an empty line is skipped).
+TEST_F(ClassFieldRoad, CopyCutAndPasteMoveClassesBetweenElements)
+{
+    ClassTokenField *field = bar->classField();
+    QLineEdit *typed = field->lineEdit();
+    auto chip = [field](const QString &key) -> QLabel * {
+        for (QLabel *label : field->findChildren<QLabel *>(QStringLiteral("classToken")))
+            if (label->property("tokenKey").toString() == key)
+                return label;
+        return nullptr;
+    };
+    ASSERT_TRUE(select("hero"));
+    ASSERT_TRUE(waitUntil([&] { return chip(QStringLiteral("title")) != nullptr; }));
+    QTest::mouseClick(chip(QStringLiteral("title")), Qt::LeftButton, Qt::ShiftModifier, QPoint(4, 4));
+    ASSERT_EQ(field->selectedKeys(), QStringList{QStringLiteral("title")});
+    QTest::keyClick(typed, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("title"));
+
+    evaluateNow(canvas(), QStringLiteral("Zunds.selection.select(document.getElementById('lead')); ''"));
+    ASSERT_TRUE(waitUntil([&] { return field->keys() == QStringList{QStringLiteral("card")}; }));
+    typed->setFocus();
+    QTest::keyClick(typed, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return classes("lead") == QLatin1String("card title"); })) << classes("lead").toStdString();
+
+    ASSERT_TRUE(waitUntil([&] { return chip(QStringLiteral("card")) != nullptr; }));
+    QTest::mouseClick(chip(QStringLiteral("card")), Qt::LeftButton, Qt::ShiftModifier, QPoint(4, 4));
+    QTest::keyClick(typed, Qt::Key_X, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return classes("lead") == QLatin1String("title"); })) << classes("lead").toStdString();
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("my-cart\n\nbrand-new"));
+    ASSERT_TRUE(waitUntil([&] { return field->keys() == QStringList{QStringLiteral("title")}; }));
+    typed->setFocus();
+    QTest::keyClick(typed, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return classes("lead") == QLatin1String("title my-cart brand-new"); }))
+        << classes("lead").toStdString();
+    EXPECT_TRUE(classSystemHooks().classNames().contains(QStringLiteral("brand-new")));
+}
+
+// Tab makes a token of the typed text and leaves the field for the next
+// control; Shift+Tab goes back to the one before it.
+TEST_F(ClassFieldRoad, TabMakesTheTokenAndLeavesTheField)
+{
+    ASSERT_TRUE(select("hero"));
+    QApplication::setActiveWindow(&window);
+    QLineEdit *typed = bar->classField()->lineEdit();
+    typed->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return typed->hasFocus(); }));
+    QTest::keyClicks(typed, QStringLiteral("brand"));
+    QTest::keyClick(typed, Qt::Key_Tab);
+    ASSERT_TRUE(waitUntil([&] { return classes("hero") == QLatin1String("title brand"); })) << classes("hero").toStdString();
+    // The field shows the new token (filled again from the element) and
+    // has not taken the focus back.
+    ASSERT_TRUE(waitUntil([&] { return bar->classField()->keys().contains(QStringLiteral("brand")); }));
+    QWidget *after = QApplication::focusWidget();
+    EXPECT_NE(after, nullptr);
+    EXPECT_FALSE(typed->hasFocus());
+
+    typed->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return typed->hasFocus(); }));
+    QTest::keyClick(typed, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_FALSE(typed->hasFocus());
+    EXPECT_NE(QApplication::focusWidget(), after) << "back, not forward";
+}
+
+// A click on a token's remove mark takes the class off the element and opens
+// nothing; a click on its title opens the class editor on that class.
+TEST_F(ClassFieldRoad, ATokensRemoveMarkRemovesAndItsTitleOpensTheEditor)
+{
+    ClassTokenField *field = bar->classField();
+    auto chip = [field](const QString &key) -> QLabel * {
+        for (QLabel *label : field->findChildren<QLabel *>(QStringLiteral("classToken")))
+            if (label->property("tokenKey").toString() == key)
+                return label;
+        return nullptr;
+    };
+    ASSERT_TRUE(select("hero"));
+    ASSERT_TRUE(waitUntil([&] { return chip(QStringLiteral("title")) != nullptr; }));
+    // The token acts on the press (it may be rebuilt before the release),
+    // the release goes to the field.
+    auto click = [field](QLabel *token, const QPoint &at) {
+        const QPoint inField = token->mapTo(field, at);
+        QTest::mousePress(token, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(field, Qt::LeftButton, {}, inField);
+    };
+    QLabel *title = chip(QStringLiteral("title"));
+    click(title, QPoint(6, title->height() / 2));
+    ASSERT_TRUE(waitUntil([&] { return classSystemHooks().activeEditorClassName() == QLatin1String("title"); }))
+        << classSystemHooks().activeEditorClassName().toStdString();
+    EXPECT_EQ(classes("hero"), QStringLiteral("title")) << "opening the editor keeps the class";
+
+    evaluateNow(canvas(), QStringLiteral("Zunds.selection.select(document.getElementById('lead')); ''"));
+    ASSERT_TRUE(waitUntil([&] { return field->keys() == QStringList{QStringLiteral("card")}; }));
+    QLabel *card = chip(QStringLiteral("card"));
+    click(card, QPoint(card->width() - kClassChipRemoveZone / 2, card->height() / 2));
+    ASSERT_TRUE(waitUntil([&] { return classes("lead").isEmpty() || classes("lead") == QLatin1String("null"); }))
+        << classes("lead").toStdString();
+    EXPECT_NE(classSystemHooks().activeEditorClassName(), QStringLiteral("card")) << "the remove mark opens no editor";
+}
+

@@ -343,6 +343,44 @@ TEST(LayerTreeUI, DropsMoveThePageFirstAndTheTreeOnlyOnTrue)
     EXPECT_EQ(treeShape(w.tree().layers()), before);
 }
 
+// Sections dragged in the tree: one moves before a later section, a drop
+// where it already stands changes nothing, and a section group keeps at
+// least two sections.
+TEST(LayerTreeUI, SectionDropsMoveThePageAndAGroupKeepsTwoSections)
+{
+    LayersWindow w;
+    ASSERT_TRUE(w.opened);
+    LayerTreeModel &model = w.tree().model();
+    const QString dom = QString::fromLatin1(domShapeScript);
+    auto dragSection = [&](const char *selector, int row) {
+        const QString id = w.layerIDOf(selector);
+        w.eval(QStringLiteral("$(%1).click(); 'ok'").arg(QString::fromLatin1(selector)));
+        if (!waitUntil([&] { return w.tree().selection() == QList<LayerPath>{w.pathOf(id)}; }))
+            return false;
+        std::unique_ptr<QMimeData> rows(model.mimeData({model.indexForPath(w.pathOf(id))}));
+        return model.dropMimeData(rows.get(), Qt::MoveAction, row, 0, QModelIndex());
+    };
+    const QString rows = w.layerIDOf("'#zund-rows'");
+    const int at = w.pathOf(rows).value(0);
+    ASSERT_GT(at, 0);
+    const QString before = w.eval(dom);
+
+    // Where it already stands (just below itself): nothing moves.
+    EXPECT_FALSE(dragSection("'#zund-rows'", at + 1));
+    EXPECT_EQ(w.eval(dom), before);
+    // A group of two keeps both: its first section cannot leave.
+    EXPECT_FALSE(dragSection("'#zund-g1'", at + 2));
+    EXPECT_EQ(w.eval(dom), before);
+    EXPECT_EQ(treeShape(w.tree().layers()), before);
+
+    // Before the carousel section, two rows down: the cards come first now.
+    ASSERT_TRUE(dragSection("'#zund-rows'", at + 2));
+    ASSERT_TRUE(waitUntil([&] { return w.eval(QStringLiteral("$('#zund-cards').next().attr('id')")) == u"zund-rows"; }));
+    EXPECT_EQ(w.eval(QStringLiteral("$('#zund-rows').next().attr('id')")), QStringLiteral("zund-carousel"));
+    EXPECT_TRUE(waitUntil([&] { return treeShape(w.tree().layers()) == w.eval(dom); }));
+    EXPECT_EQ(w.pathOf(rows), LayerPath{at + 1});
+}
+
 TEST(LayerTreeUI, FindCountsAndReplacesAllOnThePage)
 {
     LayersWindow w;
@@ -565,7 +603,7 @@ QString writeLayerMoveProject(const QTemporaryDir &dir)
     state.projectID = QStringLiteral("LAYERMOVE1");
     state.zundData = QStringLiteral(
         "<div class=\"page\" id=\"pc-1\" data-page-id=\"1\">"
-        "<div class=\"zund\"><p>Stays</p></div>"
+        "<div class=\"zund\" style=\"height:2000px\"><p>Stays</p></div>"
         "<div class=\"zund sent\"><p>Send me</p></div></div>"
         "<div class=\"page\" id=\"pc-2\" data-page-id=\"2\"><div class=\"zund\"><p>Two</p></div></div>");
     const QList<std::pair<const char *, const char *>> pages = {{"1", "home"}, {"2", "About"}};
@@ -616,6 +654,10 @@ TEST(LayerTreeUI, RowMenuMovesASectionToAnotherPageInOneStep)
     const UndoHistory *history = canvasActions(window.document()).undo->windowWillReturnUndoManager();
     ASSERT_NE(history, nullptr);
     const int steps = history->undoCount();
+    auto scrolled = [&] { return evaluateNow(canvas, QStringLiteral("Math.round(document.scrollingElement.scrollTop)")).toInt(); };
+    evaluateNow(canvas, QStringLiteral("document.scrollingElement.scrollTop = 400; ''"));
+    const int scrolledTo = scrolled();
+    ASSERT_GT(scrolledTo, 300);
     move->trigger();
 
     duplicateObjectWindow *chooser = sectionWindows(window)->duplicateWindow();
@@ -639,7 +681,8 @@ TEST(LayerTreeUI, RowMenuMovesASectionToAnotherPageInOneStep)
     EXPECT_GT(markup.indexOf(QStringLiteral("Send me")), markup.indexOf(QStringLiteral("id=\"pc-2\"")));
     EXPECT_GE(markup.indexOf(QStringLiteral("id=\"pc-2\"")), 0);
 
-    // One undo puts it back on its page.
+    // One undo puts it back on its page, and the canvas where it was scrolled.
+    evaluateNow(canvas, QStringLiteral("document.scrollingElement.scrollTop = 0; ''"));
     CanvasActionWidgets *actions = CanvasActionWidgets::of(window);
     QApplication::setActiveWindow(&window);
     window.WKwebCanvas()->setFocus();
@@ -648,6 +691,7 @@ TEST(LayerTreeUI, RowMenuMovesASectionToAnotherPageInOneStep)
     ASSERT_TRUE(waitUntil([&] { return count("#pc-1 > .sent") == 1; }));
     EXPECT_EQ(count("#pc-2 > .sent"), 0);
     EXPECT_EQ(history->undoCount(), steps);
+    EXPECT_TRUE(waitUntil([&] { return std::abs(scrolled() - scrolledTo) <= 1; })) << scrolled();
     ASSERT_TRUE(waitUntil([&] { return tree.layers().size() == 2; }));
 }
 

@@ -1,6 +1,7 @@
 // The page navigator, the bulk removal window and the settings sheet as
 // widgets, on page operations with a recording canvas.
 #include "pages/pagetestsupport.h"
+#include "pages/importtestserver.h"
 #include "app/ui/mainappwindow.h"
 
 #include "pages/pagegroups.h"
@@ -11,6 +12,7 @@
 #include "pages/ui/menumanagerwindow.h"
 #include "pages/navmenus.h"
 #include "canvas/notificationbus.h"
+#include "code/editor/ui/codetextfield.h"
 #include "pages/ui/newpagesheet.h"
 #include "pages/ui/pagenavigator.h"
 #include "pages/ui/pageselectpopupbtn.h"
@@ -19,8 +21,11 @@
 #include "pages/ui/removepagebulkwindow.h"
 #include "platform/preferences.h"
 #include "platform/workspace.h"
+#include "support/comboinput.h"
 #include "support/dropinput.h"
+#include "support/envguard.h"
 #include "support/popupmenus.h"
+#include "support/recordingworkspace.h"
 #include "support/scriptedondevice.h"
 #include "support/testfiles.h"
 #include "support/uitesthelpers.h"
@@ -38,6 +43,7 @@
 #include <QTreeView>
 #include <QMimeData>
 #include <QDragEnterEvent>
+#include <QGraphicsOpacityEffect>
 #include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
@@ -55,6 +61,17 @@ QStringList menuTitles(const QMenu &menu)
     for (const QAction *action : menu.actions())
         titles << (action->isSeparator() ? QStringLiteral("-") : action->text());
     return titles;
+}
+
+// Clicks the menu item sheet's Save button; false when it has none.
+bool pressMenuItemSave(menuItemManager &sheet)
+{
+    for (QPushButton *button : sheet.findChildren<QPushButton *>())
+        if (button->text() == QLatin1String("Save")) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            return true;
+        }
+    return false;
 }
 
 // Pages Home, About, a code page Script and a folder Docs holding About.
@@ -161,6 +178,15 @@ TEST(NavigatorWidget, hoveringAPageRowShowsItsThumbnail)
     ASSERT_TRUE(f.navigator.pageThumbPreview());
     EXPECT_TRUE(f.navigator.pageThumbPreview()->isVisible());
     EXPECT_GE(f.navigator.pageThumbPreview()->x(), f.navigator.width()) << "beside the navigator";
+    // It slides 10 points to the left as it fades in.
+    {
+        QWidget *preview = f.navigator.pageThumbPreview();
+        auto *fade = qobject_cast<QGraphicsOpacityEffect *>(preview->graphicsEffect());
+        ASSERT_NE(fade, nullptr);
+        EXPECT_LT(fade->opacity(), 1.0);
+        const int startX = preview->x();
+        EXPECT_TRUE(waitUntil([&] { return fade->opacity() >= 1.0 && preview->x() == startX - 10; }, 5000));
+    }
     hover(QStringLiteral("D"));
     EXPECT_FALSE(f.navigator.pageThumbPreview()->isVisible());
     hover(QStringLiteral("1"));
@@ -179,6 +205,13 @@ TEST(NavigatorWidget, contextMenusFollowTheRow)
     EXPECT_EQ(f.menuFor(QStringLiteral("3")),
               (QStringList{"Settings", "Rename", "Duplicate", "Exclude From Export", "Global Areas", "-",
                            "Edit Page Code", "-", "Copy Page URL", "-", "Delete"}));
+    // Each item shows its picture from the program's icon set.
+    {
+        std::unique_ptr<QMenu> menu(f.navigator.pageTree()->menuForIndex(f.row(QStringLiteral("3"))));
+        for (const QAction *action : menu->actions())
+            if (!action->isSeparator())
+                EXPECT_FALSE(action->icon().isNull()) << action->text().toStdString();
+    }
     EXPECT_EQ(f.menuFor(QStringLiteral("D")), (QStringList{"Rename", "Duplicate", "-", "Delete"}));
     // Right-clicking a page row makes it the active page.
     EXPECT_EQ(f.state.currentActivePage, QStringLiteral("3"));
@@ -313,6 +346,82 @@ TEST(SettingsSheet, homePageNamesCountersAndRobots)
     EXPECT_EQ(page->pageDescription(), description);
 }
 
+// A code page is all code: the sheet offers no code zones, body classes or
+// global areas, and the Code tab edits the whole page.
+TEST(SettingsSheet, aCodePageOffersNoZonesBodyClassesOrGlobalAreas)
+{
+    PagesFixture f;
+    const pageObjPtr code = getPageObjWithID(f.addPage(QStringLiteral("script")), f.state.pageData);
+    ASSERT_NE(code, nullptr);
+    code->setType(QStringLiteral("code"));
+    code->setPageCode(QStringLiteral("<p>all</p>"));
+    f.ops().setActiveProjPage(code->pageId());
+    pageOptions sheet(f.ops());
+    sheet.changeTabProgramically(pageOptions::General, false);
+    auto label = [&sheet](const QString &text) {
+        for (QLabel *l : sheet.findChildren<QLabel *>())
+            if (l->text() == text)
+                return l;
+        return static_cast<QLabel *>(nullptr);
+    };
+    ASSERT_NE(label(QStringLiteral("Body Classes:")), nullptr);
+    EXPECT_FALSE(sheet.bodyClassesField()->isVisibleTo(&sheet));
+    EXPECT_FALSE(label(QStringLiteral("Body Classes:"))->isVisibleTo(&sheet));
+    EXPECT_FALSE(sheet.checkBox(QStringLiteral("showNav"))->isVisibleTo(&sheet));
+    EXPECT_TRUE(sheet.checkBox(QStringLiteral("viewPortFixed"))->isVisibleTo(&sheet));
+    sheet.changeTabProgramically(pageOptions::Code, false);
+    EXPECT_FALSE(sheet.codeZoneSelector()->isVisibleTo(&sheet));
+    EXPECT_EQ(sheet.codeView()->text(), QStringLiteral("<p>all</p>"));
+    EXPECT_NE(label(QStringLiteral("Code will be used for full page.")), nullptr);
+}
+
+// Ctrl+Tab and Ctrl+Shift+Tab step through the tabs from a field, wrapping
+// at both ends; the next sheet opens on the tab shown last.
+TEST(SettingsSheet, theKeyboardStepsThroughTheTabsAndTheLastOneIsKept)
+{
+    PagesFixture f;
+    {
+        pageOptions sheet(f.ops());
+        sheet.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+        sheet.changeTabProgramically(pageOptions::Attachments, false);
+        QTest::keyClick(sheet.attachmentTable(), Qt::Key_Tab, Qt::ControlModifier);
+        EXPECT_EQ(sheet.selectedTab(), int(pageOptions::General));
+        sheet.nameField()->setFocus();
+        QTest::keyClick(sheet.nameField(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(sheet.selectedTab(), int(pageOptions::Attachments));
+        QTest::keyClick(sheet.attachmentTable(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(sheet.selectedTab(), int(pageOptions::Code));
+        sheet.closeWindow();
+    }
+    pageOptions again(f.ops());
+    EXPECT_EQ(again.selectedTab(), int(pageOptions::Code));
+}
+
+// The sheet follows the interface language: German widens a 467-point tab
+// to 475, and in Dutch the longer Delete Page title is set at 9 points.
+TEST(SettingsSheet, theInterfaceLanguageSetsTabWidthsAndTheDeleteButtonsSize)
+{
+    PagesFixture f;
+    f.addPage(QStringLiteral("about"));
+    f.ops().setActiveProjPage(f.state.pageData.last()->pageId());
+    const QLocale before;
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+    QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
+    {
+        pageOptions sheet(f.ops());
+        sheet.changeTabProgramically(pageOptions::General, false);
+        EXPECT_EQ(sheet.width(), 475);
+        sheet.changeTabProgramically(pageOptions::Code, false);
+        EXPECT_EQ(sheet.width(), 600) << "other widths are never changed";
+        EXPECT_FALSE(sheet.deletePageButton()->testAttribute(Qt::WA_SetFont)) << "the usual font";
+    }
+    QLocale::setDefault(QLocale(QStringLiteral("nl_NL")));
+    pageOptions dutch(f.ops());
+    EXPECT_TRUE(dutch.deletePageButton()->testAttribute(Qt::WA_SetFont));
+    EXPECT_EQ(dutch.deletePageButton()->font().pointSize(), 9);
+}
+
 TEST(SettingsSheet, ownUndoRestoresFieldsAndBoxes)
 {
     PagesFixture f;
@@ -378,6 +487,83 @@ TEST(SettingsSheet, socialWellsTakeDroppedImagesClearAndGoSiteWide)
     EXPECT_TRUE(well->globalMarker()->isVisibleTo(well));
 }
 
+// The card type chosen in the pop-up is what the sheet shows when it opens
+// again; a program image picked in the asset manager is stored as its file.
+TEST(SettingsSheet, cardTypesReopenAsChosenAndProgramImagesAreStoredAsFiles)
+{
+    QTemporaryDir resources;
+    const QString bundled =
+        writePicture(resources.filePath(QStringLiteral("img/card.png")), Qt::darkBlue, QSize(60, 30));
+    EnvGuard resourceEnv{"ZUNDS_RESOURCE_DIR", resources.path()};
+    PagesFixture f;
+    auto xTypes = [](pageOptions &sheet) {
+        for (QComboBox *box : sheet.findChildren<QComboBox *>())
+            if (box->toolTip() == QLatin1String("The Twitter social card type."))
+                return box;
+        return static_cast<QComboBox *>(nullptr);
+    };
+    {
+        pageOptions sheet(f.ops());
+        sheet.changeTabProgramically(pageOptions::SocialCards, false);
+        sheet.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+        QComboBox *types = xTypes(sheet);
+        ASSERT_NE(types, nullptr);
+        const int large = types->findText(QStringLiteral("Summary - Large Image"));
+        ASSERT_TRUE(keyComboTo(types, large));
+        EXPECT_EQ(sheet.editedPage()->socialCardTypeTwitter(), QStringLiteral("summary_large_image"));
+        QTest::mouseClick(sheet.twitterWell(), Qt::LeftButton, {}, QPoint(5, 5));
+        NotificationBus::instance().post(QStringLiteral("pageSocialImageChosen"), QStringLiteral("img/card.png"));
+        EXPECT_EQ(sheet.editedPage()->socialCardImgPath(), bundled);
+        EXPECT_EQ(sheet.twitterWell()->sizeLabel()->text(), QStringLiteral("30x60px"));
+        sheet.closeWindow();
+    }
+    pageOptions again(f.ops());
+    ASSERT_NE(xTypes(again), nullptr);
+    EXPECT_EQ(xTypes(again)->currentText(), QStringLiteral("Summary - Large Image"));
+}
+
+// An empty social field says that the site-wide value stands in for it.
+TEST(SettingsSheet, emptySocialFieldsSayTheSiteWideValueApplies)
+{
+    PagesFixture f;
+    f.state.pageData.first()->setSocialCardDesc(QStringLiteral("Our story"));
+    pageOptions sheet(f.ops());
+    sheet.changeTabProgramically(pageOptions::SocialCards, false);
+    QLabel *titleInfo = sheet.socialInfoLabel(sheet.socialTitleField());
+    QLabel *descriptionInfo = sheet.socialInfoLabel(sheet.socialDescriptionField());
+    ASSERT_TRUE(titleInfo && descriptionInfo);
+    EXPECT_TRUE(titleInfo->isVisibleTo(&sheet));
+    EXPECT_FALSE(descriptionInfo->isVisibleTo(&sheet));
+    QTest::keyClicks(sheet.socialTitleField(), QStringLiteral("Hi"));
+    EXPECT_FALSE(titleInfo->isVisibleTo(&sheet));
+    QTest::keyClick(sheet.socialTitleField(), Qt::Key_Backspace);
+    QTest::keyClick(sheet.socialTitleField(), Qt::Key_Backspace);
+    EXPECT_TRUE(titleInfo->isVisibleTo(&sheet));
+    EXPECT_TRUE(sheet.editedPage()->socialCardTitle().isEmpty());
+}
+
+// A site-wide card image given as a web address shows in the well once it
+// has arrived, with its size.
+TEST(SettingsSheet, aCardImageAtAWebAddressShowsInTheWell)
+{
+    ImportTestServer server;
+    ImportTestServer::Answer picture;
+    picture.contentType = "image/png";
+    picture.body = pngOfColour(Qt::darkRed, QSize(80, 40));
+    server.answers.insert("/img/card.png", picture);
+    PagesFixture f;
+    const QString address = QString::fromLatin1(server.base() + "/img/card.png");
+    f.state.globalSocialCardData = ProjectState::defaultGlobalSocialCardData();
+    f.state.globalSocialCardData.insert(QStringLiteral("facebookCardImgPath"), archive::Value::string(address));
+    pageOptions sheet(f.ops());
+    socialImageWell *well = sheet.facebookWell();
+    EXPECT_EQ(well->currentImagePath(), address);
+    EXPECT_EQ(well->nameLabel()->text(), QStringLiteral("card"));
+    ASSERT_TRUE(waitUntil([well] { return !well->sizeLabel()->text().isEmpty(); }, 20000));
+    EXPECT_EQ(well->sizeLabel()->text(), QStringLiteral("40x80px"));
+}
+
 TEST(SettingsSheet, generateButtonsOnlyWithTheOnDeviceWriter)
 {
     PagesFixture f;
@@ -428,6 +614,46 @@ TEST(SettingsSheet, generateButtonsOnlyWithTheOnDeviceWriter)
     LanguageModel::install(nullptr);
 }
 
+// A file of an installed custom component is named with its component and
+// carries the component mark; other files carry none.
+TEST(SettingsSheet, componentResourcesAreMarkedInTheAttachmentList)
+{
+    PagesFixture f;
+    const QString slider = QStringLiteral("/Users/a/Library/Application Support/Zunds 7/fesks/slider/slider.js");
+    f.state.pageData.first()->setPageAttachments(
+        {QVariantMap{{"Name", "slider.js"}, {"Path", slider}}, QVariantMap{{"Name", "site.css"}, {"Path", "/tmp/site.css"}}});
+    pageOptions sheet(f.ops());
+    QTableWidget *table = sheet.attachmentTable();
+    ASSERT_EQ(table->rowCount(), 2);
+    EXPECT_EQ(table->item(0, 0)->text(), QStringLiteral("slider.js - slider Fesk"));
+    ASSERT_NE(table->item(0, 1), nullptr);
+    EXPECT_FALSE(table->item(0, 1)->icon().isNull());
+    EXPECT_EQ(table->item(0, 1)->toolTip(), QStringLiteral("Used by (slider) custom Fesk"));
+    EXPECT_EQ(table->item(1, 0)->text(), QStringLiteral("site.css"));
+    EXPECT_TRUE(table->item(1, 1)->icon().isNull());
+}
+
+// "Show In Finder" on an attached file shows it selected in the file manager.
+TEST(SettingsSheet, showInFinderRevealsTheAttachedFile)
+{
+    QTemporaryDir dir;
+    const QString css = dir.filePath(QStringLiteral("site.css"));
+    writeFile(css, "body{}");
+    RecordingWorkspace desktop;
+    PagesFixture f;
+    f.state.embedAssetsByDefault = false;
+    f.state.pageData.first()->setPageAttachments({QVariantMap{{"Name", "site.css"}, {"Path", css}}});
+    pageOptions sheet(f.ops());
+    sheet.changeTabProgramically(pageOptions::Attachments, false);
+    sheet.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    QTableWidget *table = sheet.attachmentTable();
+    const QPoint cell = table->visualItemRect(table->item(0, 0)).center();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell);
+    ASSERT_TRUE(pickFromContextMenu(table->viewport(), cell, QStringLiteral("Show In Finder")));
+    EXPECT_EQ(desktop->revealed, QStringList{css});
+}
+
 TEST(SettingsSheet, attachmentsMoveWithUndoAndMarkTheProject)
 {
     PagesFixture f;
@@ -436,6 +662,10 @@ TEST(SettingsSheet, attachmentsMoveWithUndoAndMarkTheProject)
         list << QVariantMap{{"Name", name}, {"Path", QStringLiteral("/tmp/") + QLatin1String(name)}};
     f.state.pageData.first()->setPageAttachments(list);
     pageOptions sheet(f.ops());
+    QObject listener;
+    int changes = 0;
+    NotificationBus::instance().addObserver(QStringLiteral("pageAttachmentsChanged"), &listener,
+                                            [&changes](const QVariant &) { ++changes; });
     f.unsaved = 0;
     sheet.moveAttachmentRow(0, 2);
     auto names = [&] {
@@ -450,8 +680,10 @@ TEST(SettingsSheet, attachmentsMoveWithUndoAndMarkTheProject)
     EXPECT_EQ(names(), (QStringList{"a.css", "b.js", "c.json"}));
     sheet.dropAttachmentFiles({QStringLiteral("/tmp/notes.txt")}, 0);
     EXPECT_EQ(names().size(), 3);
+    EXPECT_EQ(changes, 0) << "a new order leaves the component panel alone";
     sheet.removeAttachmentRows({0, 2});
     EXPECT_EQ(names(), QStringList{QStringLiteral("b.js")});
+    EXPECT_EQ(changes, 1) << "removed files refresh the component panel";
 }
 
 TEST(NewPageSheet, entriesAndDuplicates)
@@ -484,6 +716,34 @@ TEST(NewPageSheet, entriesAndDuplicates)
     EXPECT_EQ(call.at(0).toString(), QStringLiteral("Blog-Copy"));
     EXPECT_EQ(call.at(8).toString(), f.state.pageData.last()->pageId());
     EXPECT_EQ(call.at(12).toBool(), true);
+}
+
+// The chosen tile is framed in the accent colour; the others are not.
+TEST(NewPageSheet, theChosenTileIsFramedInTheAccentColour)
+{
+    PagesFixture f;
+    newPageSheet sheet(f.ops());
+    sheet.resize(900, 600);
+    sheet.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    QListWidget *grid = sheet.grid();
+    ASSERT_GE(grid->count(), 2);
+    ASSERT_TRUE(waitUntil([&] { return sheet.tileEntrance(0) >= 1.0 && sheet.tileEntrance(1) >= 1.0; }, 10000));
+    const QRect chosen = grid->visualItemRect(grid->item(1));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, chosen.center());
+    ASSERT_TRUE(grid->item(1)->isSelected());
+    const QImage shot = grid->viewport()->grab().toImage();
+    const qreal ratio = shot.devicePixelRatio();
+    auto at = [&](QPoint p) { return shot.pixelColor(int(p.x() * ratio), int(p.y() * ratio)); };
+    const QColor accent = grid->palette().color(QPalette::Highlight);
+    auto near = [](QColor a, QColor b) {
+        return std::abs(a.red() - b.red()) < 40 && std::abs(a.green() - b.green()) < 40 &&
+               std::abs(a.blue() - b.blue()) < 40;
+    };
+    const QPoint edge(4, chosen.height() / 2);
+    EXPECT_TRUE(near(at(chosen.topLeft() + edge), accent)) << "the frame's left side";
+    const QRect other = grid->visualItemRect(grid->item(0));
+    EXPECT_FALSE(near(at(other.topLeft() + edge), accent)) << "no frame on a tile not chosen";
 }
 
 TEST(NewPageSheet, storeSearchAddsProductTilesThatOpenTheirPopover)
@@ -604,15 +864,74 @@ TEST(MenuItemSheetWindow, SaveStoresTheMenuTheSheetShows)
             shown = box;
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->currentText(), QStringLiteral("Footer"));
-    QPushButton *save = nullptr;
-    for (QPushButton *button : sheet.findChildren<QPushButton *>())
-        if (button->text() == QLatin1String("Save"))
-            save = button;
-    ASSERT_NE(save, nullptr);
-    QTest::mouseClick(save, Qt::LeftButton);
+    ASSERT_TRUE(pressMenuItemSave(sheet));
     EXPECT_TRUE(sheet.itemChanged());
     EXPECT_EQ(editor.item().value("Data").toString(), shown->currentData().toString());
     EXPECT_EQ(editor.item().value("Data").toString(), QStringLiteral("4"));
+}
+
+// A new type resets the item's title and target only: classes typed and the
+// new-tab box ticked before the type changed are what Save stores.
+TEST(MenuItemSheetWindow, ChangingTheTypeKeepsTypedClassesAndTheNewTabChoice)
+{
+    const QVariantMap item{{"Title", "About"}, {"Type", "0"}, {"Data", "1"}, {"openTarget", "0"}};
+    const QVariantList menus{QVariantMap{{"Name", "Primary Menu"}, {"ID", "0"}, {"Data", QVariantList{item}}}};
+    MenuItemEditor editor;
+    editor.load(item, "0", menus, {QVariantMap{{"name", "Home"}, {"pageId", "1"}}}, {}, "1");
+    menuItemManager sheet(editor);
+    sheet.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    QLineEdit *classes = nullptr, *address = nullptr;
+    for (QLineEdit *field : sheet.findChildren<QLineEdit *>()) {
+        if (field->placeholderText() == QLatin1String("Separate classes with spaces"))
+            classes = field;
+        if (field->toolTip() == QLatin1String("The url this menu item will link to."))
+            address = field;
+    }
+    QComboBox *type = nullptr;
+    for (QComboBox *box : sheet.findChildren<QComboBox *>())
+        if (box->toolTip() == QLatin1String("The interaction type for the menu item."))
+            type = box;
+    QCheckBox *newTab = sheet.findChild<QCheckBox *>();
+    ASSERT_TRUE(classes && address && type && newTab);
+    QTest::keyClicks(classes, QStringLiteral("btn-main"));
+    QTest::mouseClick(newTab, Qt::LeftButton);
+    ASSERT_TRUE(newTab->isChecked());
+    ASSERT_TRUE(keyComboTo(type, 1)); // Navigate To URL
+    EXPECT_EQ(classes->text(), QStringLiteral("btn-main"));
+    EXPECT_TRUE(newTab->isChecked());
+    QTest::keyClicks(address, QStringLiteral("https://example.com"));
+    ASSERT_TRUE(pressMenuItemSave(sheet));
+    EXPECT_EQ(editor.item().value("classes").toString(), QStringLiteral("btn-main"));
+    EXPECT_EQ(editor.item().value("openTarget").toString(), QStringLiteral("1"));
+    EXPECT_EQ(editor.item().value("Data").toString(), QStringLiteral("https://example.com"));
+}
+
+// A page link's target is chosen in the page picker: its menu lists the
+// project's pages with the chosen one checked, and the button shows it.
+TEST(MenuItemSheetWindow, ThePageTargetIsChosenInThePagePicker)
+{
+    const QVariantMap item{{"Title", "Team"}, {"Type", "0"}, {"Data", "2"}, {"openTarget", "0"}};
+    const QVariantList menus{QVariantMap{{"Name", "Primary Menu"}, {"ID", "0"}, {"Data", QVariantList{item}}}};
+    const QVariantList pages{QVariantMap{{"name", "Home"}, {"pageId", "1"}},
+                             QVariantMap{{"name", "about"}, {"pageId", "2"}},
+                             QVariantMap{{"name", "contact"}, {"pageId", "3"}}};
+    MenuItemEditor editor;
+    editor.load(item, "0", menus, pages, {}, "1");
+    menuItemManager sheet(editor);
+    sheet.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    auto *picker = sheet.findChild<pageSelectPopupBtn *>();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_TRUE(picker->isVisible());
+    EXPECT_EQ(picker->text(), QStringLiteral("about"));
+    ASSERT_TRUE(clickMenuItemOf(picker, QStringLiteral("contact")));
+    EXPECT_EQ(picker->text(), QStringLiteral("contact"));
+    ASSERT_NE(picker->selectedMenuItem(), nullptr);
+    EXPECT_EQ(picker->selectedMenuItem()->text(), QStringLiteral("contact"));
+    ASSERT_TRUE(pressMenuItemSave(sheet));
+    EXPECT_TRUE(sheet.itemChanged());
+    EXPECT_EQ(editor.item().value("Data").toString(), QStringLiteral("3"));
 }
 
 // The item sheet lists the project's interactions as they are now: one

@@ -19,6 +19,11 @@
 #include "controls/staggeredentrance.h"
 #include "pages/ui/newpagesheet.h"
 #include "pages/ui/pagesettingssheet.h"
+#include "pages/ui/removepagebulkwindow.h"
+#include "pages/pagetemplates.h"
+#include "app/tabs/ui/newprojectsheet.h"
+#include "platform/supportpaths.h"
+#include "support/libraryguard.h"
 #include "support/popupmenus.h"
 #include "support/scriptedondevice.h"
 #include "support/scriptedprompter.h"
@@ -35,6 +40,9 @@
 #include <QListWidget>
 #include <QTest>
 #include <QSignalSpy>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QCheckBox>
 #include <gtest/gtest.h>
 
 using namespace zunds;
@@ -469,6 +477,172 @@ TEST(PagesRoad, generateButtonWritesTheDescriptionFromThePagesText)
         << model->asked.last().prompt.toStdString();
     settings->closeWindow();
     LanguageModel::install(nullptr);
+}
+
+// A new project starts with the template chooser over its loaded canvas: no
+// sidebar, its keys in the grid. On Sites, Return takes only the first tile;
+// on Pages, the Code Page tile and Return make the first page a code page,
+// and the new-project window follows.
+TEST(PagesRoad, aNewProjectsChooserTakesItsFirstPageByKeys)
+{
+    const LibraryGuard installs(
+        {supportFolderPath() + QStringLiteral("/templates"), supportFolderPath() + QStringLiteral("/site-templates")});
+    QString error;
+    const QString folder =
+        createPageTemplateFolder(supportFolderPath() + QStringLiteral("/templates"), QStringLiteral("Landing"), &error);
+    ASSERT_FALSE(folder.isEmpty()) << error.toStdString();
+    PageTemplateWriteInput input;
+    input.name = QStringLiteral("Landing");
+    input.framework = QStringLiteral("bootstrap5");
+    QStringList parts(14);
+    parts[1] = QStringLiteral("<div class=\"zund\"><h1>Landing</h1></div>");
+    ASSERT_TRUE(writePageTemplate(folder, parts.join(QStringLiteral("/**TEMPLATE**/")), input, &error))
+        << error.toStdString();
+
+    PagesWindow w;
+    QAction *newProject = MainMenu::current()->actionForCommand(QStringLiteral("newProject"));
+    ASSERT_TRUE(newProject);
+    MainMenu::current()->validateMenuItems();
+    newProject->trigger();
+    auto *sheet = w.window.findChild<newPageSheet *>();
+    ASSERT_TRUE(waitUntil([&] { return sheet && sheet->isVisible() && w.pages().state(); }, 30000));
+    ASSERT_TRUE(w.pages().firstPageFlag);
+    EXPECT_FALSE(sheet->findChild<QWidget *>(QStringLiteral("sidebarContainer"))->isVisible());
+    // The new tab has laid the tab row out again: the canvas controls stay hidden.
+    auto *right = w.window.findChild<QWidget *>(QStringLiteral("rightToolbarControlContainer"));
+    ASSERT_TRUE(right);
+    EXPECT_FALSE(right->isVisible());
+    QListWidget *grid = sheet->grid();
+    EXPECT_EQ(w.window.focusWidget(), grid);
+
+    // Sites (the list a new project opens on): Return on the second tile does nothing.
+    QTest::keyClick(grid, Qt::Key_Right);
+    ASSERT_EQ(grid->currentRow(), 1);
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_TRUE(w.pages().firstPageFlag);
+
+    // Pages: the built-in tiles, then the library's.
+    auto *kinds = sheet->findChild<QTabBar *>(QStringLiteral("startProjectTypeSeg"));
+    ASSERT_TRUE(kinds);
+    QTest::mouseClick(kinds, Qt::LeftButton, {}, kinds->tabRect(1).center());
+    ASSERT_EQ(grid->count(), 3);
+    EXPECT_EQ(grid->item(2)->text(), QStringLiteral("Landing"));
+    QTest::keyClick(grid, Qt::Key_Right);
+    ASSERT_EQ(grid->item(grid->currentRow())->text(), QStringLiteral("Code Page"));
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_FALSE(w.pages().firstPageFlag);
+    ASSERT_TRUE(waitUntil([&] { return w.window.newProjectSheet() && w.window.newProjectSheet()->isVisible(); }));
+    EXPECT_FALSE(sheet->isVisible());
+    ASSERT_EQ(w.state().pageData.size(), 1);
+    EXPECT_EQ(w.state().pageData.first()->type(), QStringLiteral("code"));
+    EXPECT_TRUE(w.state().pageData.first()->pageCode().contains(QStringLiteral("{zunds-base-js}")));
+    // The canvas made it: the chooser came once the new project's canvas had loaded.
+    EXPECT_TRUE(waitUntil([&] { return w.page(QStringLiteral("$('#pc-1').attr('data-type')")).toString() == "code"; }));
+    w.window.newProjectSheet()->closeWindow();
+}
+
+// Page > Multi Delete lists every page but the home page. With "All" off only
+// the row ticked by key goes; with "All" on every listed page goes, the
+// window closes and the home page is shown.
+TEST(PagesRoad, multiDeleteRemovesTheTickedPagesAndClosesWhenNoneAreLeft)
+{
+    PagesWindow w;
+    ASSERT_TRUE(w.newProject());
+    for (const char *name : {"alpha", "beta", "gamma"})
+        w.pages().programicallyAddPage(QLatin1String(name));
+    ASSERT_TRUE(w.waitForPages(4));
+    QAction *multiDelete = MainMenu::current()->actionForCommand(QStringLiteral("multiDeletePages"));
+    ASSERT_TRUE(multiDelete);
+    MainMenu::current()->validateMenuItems();
+    ASSERT_TRUE(multiDelete->isEnabled());
+    multiDelete->trigger();
+    auto *bulk = w.window.findChild<removePageBulkWindow *>();
+    ASSERT_TRUE(bulk && bulk->isVisible());
+    EXPECT_EQ(bulk->windowTitle(), QStringLiteral("Project Pages"));
+    EXPECT_EQ(bulk->pageCountLabel()->text(), QStringLiteral("3 Pages"));
+    auto *table = bulk->findChild<QTableWidget *>();
+    ASSERT_TRUE(table);
+    ASSERT_EQ(table->rowCount(), 3);
+
+    if (bulk->allCheckbox()->isChecked())
+        QTest::mouseClick(bulk->allCheckbox(), Qt::LeftButton);
+    ASSERT_FALSE(bulk->allCheckbox()->isChecked());
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(table->item(row, 0)->checkState(), Qt::Unchecked);
+    table->setFocus();
+    table->setCurrentCell(1, 0);
+    QTest::keyClick(table->viewport(), Qt::Key_Space);
+    ASSERT_EQ(table->item(1, 0)->checkState(), Qt::Checked);
+    QTest::mouseClick(bulk->deleteButton(), Qt::LeftButton);
+    QStringList names;
+    for (const pageObjPtr &page : w.state().pageData)
+        names << page->name();
+    EXPECT_EQ(names, (QStringList{"Home", "alpha", "gamma"}));
+    EXPECT_EQ(bulk->pageCountLabel()->text(), QStringLiteral("2 Pages"));
+    EXPECT_TRUE(bulk->isVisible());
+
+    QTest::mouseClick(bulk->allCheckbox(), Qt::LeftButton);
+    QTest::mouseClick(bulk->deleteButton(), Qt::LeftButton);
+    EXPECT_FALSE(bulk->isVisible());
+    ASSERT_EQ(w.state().pageData.size(), 1);
+    EXPECT_EQ(w.state().currentActivePage, w.state().homePageID);
+    EXPECT_TRUE(waitUntil([&] { return w.page(QStringLiteral("$('#doc-root > .page').length")).toInt() == 1; }));
+    MainMenu::current()->validateMenuItems();
+    EXPECT_FALSE(multiDelete->isEnabled()) << "only the home page is left";
+}
+
+// The Page menu on the active page: Select ▸ Previous and Next step through
+// the canvas, Duplicate puts the copy right after the page shown with its
+// settings, Delete asks and then shows the page before the one deleted.
+TEST(PagesRoad, thePageMenuStepsDuplicatesAndDeletesTheShownPage)
+{
+    PagesWindow w;
+    ASSERT_TRUE(w.newProject());
+    w.pages().programicallyAddPage(QStringLiteral("about"));
+    ASSERT_TRUE(w.waitForPages(2));
+    const QString about = w.idOf(QStringLiteral("about"));
+    ASSERT_TRUE(waitUntil([&] { return w.state().currentActivePage == about; }));
+    auto run = [](const char *command) {
+        MainMenu *menu = MainMenu::current();
+        menu->validateMenuItems();
+        QAction *item = menu->actionForCommand(QLatin1String(command));
+        if (!item || !item->isEnabled())
+            return false;
+        item->trigger();
+        return true;
+    };
+
+    ASSERT_TRUE(run("selectPreviousPage"));
+    ASSERT_TRUE(waitUntil([&] { return w.state().currentActivePage == w.state().homePageID; }));
+    w.state().pageData.first()->setKeywords(QStringLiteral("bread, cakes"));
+    w.state().pageData.first()->setBodyClasses(QStringLiteral("bakery"));
+    ASSERT_TRUE(run("duplicatePage"));
+    ASSERT_TRUE(w.waitForPages(3));
+    const pageObjPtr copy = w.state().pageData.at(1);
+    EXPECT_EQ(copy->name(), QStringLiteral("Home-1"));
+    EXPECT_EQ(copy->keywords(), QStringLiteral("bread, cakes"));
+    EXPECT_EQ(copy->bodyClasses(), QStringLiteral("bakery"));
+    EXPECT_EQ(w.state().currentActivePage, copy->pageId());
+    EXPECT_EQ(w.page(QStringLiteral("$('#pc-%1').length").arg(copy->pageId())).toInt(), 1);
+
+    ASSERT_TRUE(run("selectNextPage"));
+    ASSERT_TRUE(waitUntil([&] { return w.state().currentActivePage == about; }));
+    w.prompter.questionAnswers = {true};
+    ASSERT_TRUE(run("deletePage"));
+    ASSERT_TRUE(w.waitForPages(2));
+    EXPECT_TRUE(w.idOf(QStringLiteral("about")).isEmpty());
+    EXPECT_EQ(w.state().currentActivePage, copy->pageId());
+    EXPECT_TRUE(waitUntil([&] { return w.page(QStringLiteral("$('#pc-%1').length").arg(about)).toInt() == 0; }));
+
+    // The home page is never deleted: the menu item says so.
+    ASSERT_TRUE(run("selectPreviousPage"));
+    ASSERT_TRUE(waitUntil([&] { return w.state().currentActivePage == w.state().homePageID; }));
+    const int shown = int(w.prompter.shown.size());
+    ASSERT_TRUE(run("deletePage"));
+    ASSERT_GT(int(w.prompter.shown.size()), shown);
+    EXPECT_EQ(w.prompter.shown.last().message, QStringLiteral("It is not possible to delete the project home page."));
+    EXPECT_EQ(w.state().pageData.size(), 2);
 }
 
 TEST(PagesRoad, olderProjectsGetTheirPagesBack)

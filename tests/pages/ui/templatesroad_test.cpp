@@ -38,7 +38,9 @@
 #include <QTemporaryDir>
 #include <QProcess>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
@@ -143,6 +145,16 @@ TEST(TemplatesRoad, menusFollowPagesAndTemplatesTravel)
     }));
     EXPECT_EQ(w.window.shell()->mainAppUIAlpha(), 0.4);
     EXPECT_FALSE(openers.isToolWindowVisible(toolwindow::notes));
+    auto *top = options->findChild<QCheckBox *>("topGlobalAreaCheck");
+    auto *bottom = options->findChild<QCheckBox *>("bottomGlobalAreaCheck");
+    ASSERT_TRUE(top && bottom);
+    EXPECT_EQ(top->text(), "Include Top Global Area Content");
+    EXPECT_EQ(bottom->text(), "Include Bottom Global Area Content");
+    QStringList labels;
+    for (const QLabel *label : options->findChildren<QLabel *>())
+        if (label->isVisible())
+            labels << label->text();
+    EXPECT_TRUE(labels.contains("Page Template Options")) << labels.join(" | ").toStdString();
     auto *name = options->findChild<QLineEdit *>("templateNameField");
     ASSERT_TRUE(name);
     name->setFocus();
@@ -378,5 +390,11 @@ TEST(MenuManagerWindow, MenusStoredAsTextShowTheirItemsAndSaveAsLists)
     EXPECT_EQ(titles(0), QStringList{"New Item"});
     EXPECT_EQ(titles(1), QStringList{"Blog"});
     EXPECT_EQ(titles(2), QStringList());
+
+    // The menu item closes the Menu Manager while it is shown, and opens it again.
+    ASSERT_TRUE(clickMenuBarItem(w.window.menuBar(), "Window", "Menu Manager"));
+    EXPECT_TRUE(waitUntil([&] { return !manager->isVisible(); }));
+    ASSERT_TRUE(clickMenuBarItem(w.window.menuBar(), "Window", "Menu Manager"));
+    EXPECT_TRUE(waitUntil([&] { return manager->isVisible(); }));
     EXPECT_EQ(stored.at(1).deref().value("Name").deref().toString(), "Footer");
 }

@@ -10,8 +10,11 @@
 
 #include "app/delegate/appdelegate.h"
 #include "app/delegate/ui/widgetdelegatewindows.h"
+#include "app/document/canvasactions.h"
 #include "app/document/projectfiles.h"
+#include "app/ui/wirecanvasactions.h"
 #include "app/ui/wireexport.h"
+#include "canvas/undo/canvasundo.h"
 #include "canvas/preview-overlays/ui/focusmoderesizehandle.h"
 #include "canvas/preview-overlays/ui/editoverlayview.h"
 #include "app/menu/menucommands.h"
@@ -32,6 +35,7 @@
 #include "platform/preferences.h"
 #include "platform/workspace.h"
 #include "preview/workspace/ui/previewcanvas.h"
+#include "support/popupmenus.h"
 #include "support/scriptedprompter.h"
 #include "previewsite.h"
 #include "interactions/interactioncatalogue.h"
@@ -160,6 +164,14 @@ TEST(PreviewRoad, fourDevicesFromLoopbackAFormHandlerATakenPortAndSyncedScrollin
         ASSERT_NE(openInspectorWindow(window, prompter, writePreviewProject(dir, "site.zund")), nullptr);
         PreviewController *preview = PreviewController::of(window);
         ASSERT_NE(preview, nullptr);
+        // A canvas edit waits in the page's history while the preview shows.
+        WebCanvasView &canvas = *window.WKwebCanvas();
+        auto noted = [&] {
+            return evaluateNow(canvas, QStringLiteral("document.getElementById('welcome').hasAttribute('data-note')")).toBool();
+        };
+        evaluateNow(canvas, QStringLiteral("document.getElementById('welcome').setAttribute('data-note', '1'); AEOM('Note'); ''"));
+        const UndoHistory *pageHistory = canvasActions(window.document()).undo->windowWillReturnUndoManager();
+        ASSERT_TRUE(pageHistory && waitUntil([&] { return pageHistory->canUndo(); }));
         QSignalSpy loaded(preview, &PreviewController::previewLoaded);
         QAction *toggle = previewCommand(menucommand::togglePreviewMode);
         ASSERT_NE(toggle, nullptr);
@@ -210,10 +222,42 @@ TEST(PreviewRoad, fourDevicesFromLoopbackAFormHandlerATakenPortAndSyncedScrollin
             EXPECT_TRUE(waitUntil([&] { return runInDevice(devices.at(i), "window.scrollY").toDouble() > 0; }, 15000))
                 << i;
 
-        // Leaving shows the canvas again.
+        // Undo in preview mode leaves the canvas alone: its history is not the page's.
+        EXPECT_NE(canvasActions(window.document()).undo->windowWillReturnUndoManager(), pageHistory);
+        if (QAction *undo = previewCommand(menucommand::undo); undo && undo->isEnabled())
+            undo->trigger();
+        EXPECT_TRUE(noted());
+
+        // Leaving shows the canvas again, and Edit ▸ Undo undoes the edit.
         previewCommand(menucommand::togglePreviewMode)->trigger();
         EXPECT_FALSE(preview->previewModeActive());
         EXPECT_TRUE(window.canvasContainer()->isVisible());
+        CanvasActionWidgets *actions = CanvasActionWidgets::of(window);
+        QApplication::setActiveWindow(&window);
+        canvas.setFocus();
+        ASSERT_TRUE(waitUntil([&] { return actions->editCommandsUseHistory(); }, 5000));
+        QAction *undo = previewCommand(menucommand::undo);
+        ASSERT_TRUE(undo && undo->isEnabled());
+        undo->trigger();
+        EXPECT_TRUE(waitUntil([&] { return !noted(); }));
+
+        // Back in the preview, the page menu lists each page by its menu
+        // title; choosing one shows it in every device and on the canvas
+        // once the preview is left.
+        QSignalSpy again(preview, &PreviewController::previewLoaded);
+        toggle->trigger();
+        ASSERT_TRUE(waitUntil([&] { return !again.isEmpty(); }, 120000));
+        auto *pagesButton = preview->workspace()->findChild<QPushButton *>(QStringLiteral("previewPageMenuButton"));
+        ASSERT_NE(pagesButton, nullptr);
+        QSignalSpy reloaded(preview, &PreviewController::previewLoaded);
+        ASSERT_TRUE(clickMenuItemOf(pagesButton, QStringLiteral("About Us - About Us.html")));
+        ASSERT_TRUE(waitUntil([&] { return !reloaded.isEmpty(); }, 60000));
+        EXPECT_EQ(pageHooks().activePageID(), QStringLiteral("2"));
+        for (previewCanvasWV *device : preview->workspace()->webViewArray())
+            EXPECT_EQ(runInDevice(device, "document.querySelector('h1').textContent").toString(), "About Us");
+        previewCommand(menucommand::togglePreviewMode)->trigger();
+        EXPECT_FALSE(preview->previewModeActive());
+        EXPECT_EQ(pageHooks().activePageID(), QStringLiteral("2"));
     }
     // The window is gone: so are its server and its folder.
     EXPECT_FALSE(QFileInfo::exists(folder));

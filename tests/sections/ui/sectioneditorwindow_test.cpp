@@ -5,17 +5,22 @@
 #include "code/editor/ui/codetextfield.h"
 #include "sections/ui/sectioneditorwindow.h"
 #include "support/dropinput.h"
+#include "support/popupmenus.h"
 #include "support/uitesthelpers.h"
 #include "support/scriptedprompter.h"
 #include "support/testfiles.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QTest>
 #include <QUndoStack>
 #include <QWebEngineView>
@@ -168,4 +173,113 @@ TEST_F(EditorWindow, ImageWellsTakeOnlyOneSmallEnoughPngOrJpgFile)
     EXPECT_TRUE(editor.saveFlag());
     QTest::mouseClick(editor.saveBtn(), Qt::LeftButton);
     EXPECT_NE(readTestFile(dataOf(QStringLiteral("Hero"))), before);
+}
+
+// The editor's AI Assembly menu: the export writes every user section's id,
+// name and markup; the prompt goes to the clipboard; the descriptions the AI
+// wrote come back into the sections' files (160 characters at most).
+TEST_F(EditorWindow, TheAIAssemblyMenuExportsCopiesThePromptAndImportsDescriptions)
+{
+    SectionRecord hero = record(QStringLiteral("Hero"), QStringLiteral("hero"));
+    hero.id = QStringLiteral("5754");
+    writeSection(user(), QStringLiteral("Hero"), hero);
+    SectionRecord team = record(QStringLiteral("Team"), QStringLiteral("teams"));
+    team.id = QStringLiteral("77");
+    writeSection(user(), QStringLiteral("Team"), team);
+    zundEditor editor(dir.filePath(QStringLiteral("core")), user(), &prompter);
+    const QString exported = dir.filePath(QStringLiteral("out.json"));
+    const QString answers = dir.filePath(QStringLiteral("answers.json"));
+    QStringList copied, notes;
+    editor.panels().save = [&](const QString &, const QString &, const QString &name) {
+        EXPECT_EQ(name, QStringLiteral("Zunds-AI-Assembly-Custom-Zunds.json"));
+        return exported;
+    };
+    editor.panels().open = [&](const QString &) { return answers; };
+    editor.panels().copyToClipboard = [&](const QString &text) { copied << text; };
+    editor.panels().notify = [&](const QString &text) { notes << text; };
+    editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+    QToolButton *ai = nullptr;
+    for (QToolButton *b : editor.findChildren<QToolButton *>())
+        if (b->text() == QStringLiteral("AI Assembly"))
+            ai = b;
+    ASSERT_NE(ai, nullptr);
+
+    ASSERT_TRUE(clickMenuItemOf(ai, QStringLiteral("Export Zund AI Assembly Data…")));
+    QFile out(exported);
+    ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+    const QJsonArray items = QJsonDocument::fromJson(out.readAll()).array();
+    ASSERT_EQ(items.size(), 2);
+    QStringList ids;
+    for (const QJsonValue &v : items) {
+        EXPECT_EQ(v.toObject().keys(), (QStringList{"html", "id", "name"}));
+        ids << v.toObject().value("id").toString();
+    }
+    ids.sort();
+    EXPECT_EQ(ids, (QStringList{"5754", "77"}));
+
+    ASSERT_TRUE(clickMenuItemOf(ai, QStringLiteral("Copy AI Description Prompt")));
+    ASSERT_EQ(copied.size(), 1);
+    EXPECT_TRUE(copied.first().startsWith(QStringLiteral("I have exported a JSON file containing custom Zunds")));
+    EXPECT_EQ(notes, QStringList{QStringLiteral("AI assembly Prompt copyied to clipboard.")});
+
+    const QString fits(160, QLatin1Char('a'));
+    QFile in(answers);
+    ASSERT_TRUE(in.open(QIODevice::WriteOnly));
+    in.write(QJsonDocument(QJsonArray{QJsonObject{{"id", "5754"}, {"description", fits}},
+                                      QJsonObject{{"id", "77"}, {"description", QString(161, QLatin1Char('b'))}}})
+                 .toJson());
+    in.close();
+    ASSERT_TRUE(clickMenuItemOf(ai, QStringLiteral("Import Zund AI Descriptions…")));
+    const auto heroData = readSectionFile(dataOf(QStringLiteral("Hero")));
+    const auto teamData = readSectionFile(dataOf(QStringLiteral("Team")));
+    ASSERT_TRUE(heroData && teamData);
+    EXPECT_EQ(storedText(*heroData, QStringLiteral("description")), fits);
+    EXPECT_TRUE(storedText(*teamData, QStringLiteral("description")).isEmpty()) << "161 characters are left out";
+}
+
+// Export packs the chosen section as a .zex package; with two rows chosen
+// (Ctrl-click) it packs both into the chosen folder, each named after its
+// section. The AI Assembly menu works with any choice of rows.
+TEST_F(EditorWindow, ExportPacksOneOrSeveralChosenSections)
+{
+    writeSection(user(), QStringLiteral("Hero"), record(QStringLiteral("Hero"), QStringLiteral("hero")));
+    writeSection(user(), QStringLiteral("Team"), record(QStringLiteral("Team"), QStringLiteral("teams")));
+    zundEditor editor(dir.filePath(QStringLiteral("core")), user(), &prompter);
+    QStringList titles;
+    QString answer;
+    editor.panels().save = [&](const QString &title, const QString &, const QString &) {
+        titles << title;
+        return answer;
+    };
+    editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+    QPushButton *exportButton = nullptr;
+    QToolButton *ai = nullptr;
+    for (QPushButton *b : editor.findChildren<QPushButton *>())
+        if (b->text() == QStringLiteral("Export"))
+            exportButton = b;
+    for (QToolButton *b : editor.findChildren<QToolButton *>())
+        if (b->text() == QStringLiteral("AI Assembly"))
+            ai = b;
+    ASSERT_TRUE(exportButton && ai);
+    EXPECT_TRUE(ai->isEnabled()) << "the AI menu works on the whole library, no row needed";
+
+    clickRow(editor, 0);
+    answer = dir.filePath(QStringLiteral("one"));
+    QTest::mouseClick(exportButton, Qt::LeftButton);
+    EXPECT_EQ(titles, QStringList{QStringLiteral("Compile Custom Zund")});
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("one.zex"))));
+
+    QTableWidget *table = editor.zundTable();
+    const QRect second = table->visualRect(table->model()->index(1, 0));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::ControlModifier, QPoint(second.left() + 8, second.center().y()));
+    ASSERT_EQ(table->selectionModel()->selectedRows().size(), 2);
+    ASSERT_TRUE(exportButton->isEnabled());
+    EXPECT_TRUE(ai->isEnabled());
+    answer = dir.filePath(QStringLiteral("many"));
+    QTest::mouseClick(exportButton, Qt::LeftButton);
+    EXPECT_EQ(titles.last(), QStringLiteral("Compile Custom Zunds"));
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("many/Hero.zex"))));
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("many/Team.zex"))));
 }

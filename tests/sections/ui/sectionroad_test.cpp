@@ -2,6 +2,7 @@
 // adding core and user sections by a click in the bar, saving and reopening,
 // saving a section into the library, exporting it, components, packages.
 #include "../../canvas/ui/canvastestsupport.h"
+#include "../../code/ui/codepagetestsupport.h"
 #include "../sectiontestsupport.h"
 
 #include "app/delegate/shippedsets.h"
@@ -10,6 +11,8 @@
 #include "app/shell/ui/toolwindow.h"
 #include "app/tabs/projecttabs.h"
 #include "app/ui/wiresections.h"
+#include "code/codepages/ui/codepagestartoverlay.h"
+#include "controls/ui/hoverbuttons.h"
 #include "assets/assetrecords.h"
 #include "controls/ui/searchfields.h"
 #include "fonts/fontstore.h"
@@ -152,6 +155,23 @@ struct SectionRoad : ::testing::Test
             return false;
         QTest::mouseClick(addContent, Qt::LeftButton);
         return waitUntil([&] { return windows.feskPanel()->isVisible(); });
+    }
+    // Opens a project whose code page holds `code`, shows that page and
+    // clicks its start overlay's insert button; the section windows once a
+    // bar is up, or null.
+    SectionWindows *insertOnCodePage(mainAppWindow &window, const QString &code)
+    {
+        window.document().setPrompter(&prompter);
+        if (!openCodePage(window, writeCodePageProject(dir, code)))
+            return nullptr;
+        codePageStartOverlay *overlay = codePageStartOverlayOf(window);
+        SectionWindows *windows = sectionWindows(window);
+        if (!overlay || !overlay->isVisible() || !windows)
+            return nullptr;
+        QTest::mouseClick(static_cast<QWidget *>(overlay->insertElement()), Qt::LeftButton);
+        return waitUntil([&] { return windows->zundPanel()->isVisible() || windows->feskPanel()->isVisible(); })
+                   ? windows
+                   : nullptr;
     }
     static bool selectSection(mainAppWindow &window, const QString &selector)
     {
@@ -840,4 +860,110 @@ TEST_F(SectionRoad, TilePreviewAndStoreProductPopovers)
     }));
     EXPECT_TRUE(fetched.contains(QStringLiteral("https://store.example/img/grid.png")));
     EXPECT_FALSE(storeGrid->tile().thumb().isNull());
+}
+
+// The bar's rows menu in the real window: with no rows stored the bar fills
+// the canvas area, a row count makes it a popover of that height; a page
+// without sections always gets the filling bar. The sidebars step back while
+// it is up (the window is narrower than 1700) and come back when it closes.
+TEST_F(SectionRoad, TheRowsMenuSizesTheBarAndTheSidebarsStepBackWhileItIsUp)
+{
+    Preferences().remove(QStringLiteral("zundBarRowCount"));
+    auto restore = qScopeGuard([] { Preferences().remove(QStringLiteral("zundBarRowCount")); });
+    const QString project = writeProject(dir.filePath(QStringLiteral("Site.zund")),
+                                         QStringLiteral("<div class=\"zund first\"><p>Text</p></div>"));
+    mainAppWindow window;
+    ASSERT_TRUE(openWindow(window, project));
+    SectionWindows *windows = sectionWindows(window);
+    ASSERT_NE(windows, nullptr);
+    EXPECT_EQ(window.shell()->sidebarUIAlpha(), 1.0);
+    ASSERT_TRUE(openBarFromPage(window, *windows));
+    EXPECT_TRUE(windows->zundPanel()->fullScreen());
+    EXPECT_EQ(window.shell()->sidebarUIAlpha(), 0.2);
+
+    auto *rows = windows->zundBar()->findChild<QToolButton *>(QStringLiteral("zundPopoverHeightButton"));
+    ASSERT_NE(rows, nullptr);
+    ASSERT_TRUE(clickMenuItemOf(rows, QStringLiteral("3 Rows")));
+    EXPECT_EQ(SectionDocument::zundBarRowCount(), 3);
+    ASSERT_TRUE(waitUntil([&] { return !windows->zundPanel()->fullScreen(); }));
+    EXPECT_EQ(windows->zundPanel()->height(), 564);
+    EXPECT_EQ(window.shell()->sidebarUIAlpha(), 0.2);
+    QTest::keyClick(windows->zundBar()->searchField(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !windows->zundPanel()->isVisible(); }));
+    EXPECT_EQ(window.shell()->sidebarUIAlpha(), 1.0);
+
+    // Three rows stored: the page with a section gets the popover, the same
+    // height again.
+    ASSERT_TRUE(openBarFromPage(window, *windows));
+    EXPECT_FALSE(windows->zundPanel()->fullScreen());
+    EXPECT_EQ(windows->zundPanel()->height(), 564);
+    ASSERT_TRUE(clickMenuItemOf(rows, QStringLiteral("Full Screen")));
+    ASSERT_TRUE(waitUntil([&] { return windows->zundPanel()->fullScreen(); }));
+    QTest::keyClick(windows->zundBar()->searchField(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !windows->zundPanel()->isVisible(); }));
+}
+
+// On a code page the start overlay's insert button opens the component
+// popover with only the components that have markup; a picked component is
+// inserted into the page's code, the next one after it.
+TEST_F(SectionRoad, AComponentPickedForACodePageGoesIntoItsCode)
+{
+    mainAppWindow window;
+    SectionWindows *windows =
+        insertOnCodePage(window, QStringLiteral("<!DOCTYPE html>\n<html>\n<body>\n</body>\n</html>\n"));
+    ASSERT_NE(windows, nullptr);
+    ASSERT_TRUE(windows->feskPanel()->isVisible());
+
+    LibraryGrid *grid = windows->feskBar()->grid();
+    auto tileNamed = [grid](const QString &title) -> LibraryGridItem * {
+        for (LibraryGridItem *tile : grid->tiles())
+            if (tile->tile().title == title)
+                return tile;
+        return nullptr;
+    };
+    EXPECT_EQ(tileNamed(QStringLiteral("Icon & Paragraph")), nullptr) << "no markup, not for a code page";
+    LibraryGridItem *h2 = tileNamed(QStringLiteral("Heading 2"));
+    ASSERT_NE(h2, nullptr);
+    QTest::mouseClick(h2, Qt::LeftButton, {}, h2->rect().center());
+    ASSERT_TRUE(waitUntil([&] {
+        return activeCodePage(window)->pageCode().contains(QLatin1String("Heading content"));
+    })) << activeCodePage(window)->pageCode().toStdString();
+    LibraryGridItem *button = tileNamed(QStringLiteral("Button"));
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    ASSERT_TRUE(waitUntil([&] {
+        return activeCodePage(window)->pageCode().contains(QLatin1String("<button type=\"button\">"));
+    })) << activeCodePage(window)->pageCode().toStdString();
+    const QString code = activeCodePage(window)->pageCode();
+    EXPECT_LT(code.indexOf(QLatin1String("<h2>")), code.indexOf(QLatin1String("<button")));
+    EXPECT_FALSE(code.contains(QLatin1Char('\\'))) << "the markup's quotes arrive as quotes";
+}
+
+// A code page built on the program's framework gets the section bar from its
+// insert button; the section picked is written into the page's code as
+// plain markup, and its classes join the project.
+TEST_F(SectionRoad, ASectionPickedForACodePageGoesIntoItsCode)
+{
+    mainAppWindow window;
+    SectionWindows *windows = insertOnCodePage(
+        window, QStringLiteral("<!DOCTYPE html>\n<html>\n<head>{zunds-base-css}</head>\n<body>\n</body>\n</html>\n"));
+    ASSERT_NE(windows, nullptr);
+    ASSERT_TRUE(windows->zundPanel()->isVisible());
+    EXPECT_EQ(tileNamed(*windows, QStringLiteral("My Box")), nullptr) << "a code page lists core sections only";
+    LibraryGridItem *pricing = tileNamed(*windows, QStringLiteral("Pricing Two Plans"));
+    ASSERT_NE(pricing, nullptr);
+    QTest::mouseClick(pricing, Qt::LeftButton, {}, pricing->rect().center());
+    ASSERT_TRUE(waitUntil([&] {
+        return activeCodePage(window)->pageCode().contains(QLatin1String("zunds-pricing"));
+    })) << activeCodePage(window)->pageCode().toStdString();
+    EXPECT_FALSE(activeCodePage(window)->pageCode().contains(QLatin1Char('\\')))
+        << activeCodePage(window)->pageCode().toStdString();
+    EXPECT_FALSE(windows->zundPanel()->isVisible());
+
+    // Back on the design page the bar lists the user's sections again.
+    documentPageOperations(window.document()).setActiveProjPage(QStringLiteral("1"));
+    ASSERT_TRUE(waitUntil([&] { return !pageHooks().isActivePageCodePage(); }));
+    ASSERT_TRUE(waitUntil([&] { return pageHas(window, QStringLiteral("#pc-1 .zund")); }));
+    ASSERT_TRUE(openBarFromPage(window, *windows));
+    EXPECT_NE(tileNamed(*windows, QStringLiteral("My Box")), nullptr);
 }

@@ -247,6 +247,27 @@ TEST(DuplicateWindow, CopiesOntoThePageAndMovesToAnother)
     QTest::mouseClick(dw->actionBtn(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return count(canvas, QStringLiteral("#pc-2 > .sent")) == 1; }));
     EXPECT_EQ(count(canvas, QStringLiteral("#pc-1 > .sent")), 2);
+
+    // Copies typed without a digit stay as typed and copy nothing.
+    canvas.executeJS(QStringLiteral("Zunds.selection.select(document.querySelector('#pc-1 > .sent'));"));
+    ASSERT_TRUE(waitUntil([&] {
+        const auto *p = window.document().project(window.document().activeOpenProjectID());
+        return p && p->selection.value(QStringLiteral("type")).toString() == QLatin1String("Zund");
+    }));
+    documentSections(window)->duplicateZundObject();
+    ASSERT_TRUE(dw->isVisible());
+    EXPECT_EQ(dw->duplicateAmountField()->text(), QStringLiteral("1"));
+    dw->duplicateAmountField()->clear();
+    QTest::keyClicks(dw->duplicateAmountField(), QStringLiteral("7"));
+    EXPECT_EQ(dw->duplicateAmountField()->text(), QStringLiteral("7"));
+    dw->duplicateAmountField()->clear();
+    QTest::keyClicks(dw->duplicateAmountField(), QStringLiteral("abc"));
+    EXPECT_EQ(dw->duplicateAmountField()->text(), QStringLiteral("abc"));
+    dw->targetPagePop()->setCurrentIndex(dw->targetPagePop()->findData(QStringLiteral("1")));
+    QTest::mouseClick(dw->actionBtn(), Qt::LeftButton);
+    EXPECT_FALSE(dw->isVisible());
+    // Read after anything the click sent has run.
+    EXPECT_EQ(count(canvas, QStringLiteral("#pc-1 > .sent")), 2);
 }
 
 namespace {

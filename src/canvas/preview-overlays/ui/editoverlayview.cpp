@@ -1,5 +1,6 @@
 #include "canvas/preview-overlays/ui/editoverlayview.h"
 
+#include "controls/appicons.h"
 #include "preview/previewhooks.h"
 
 #include <QContextMenuEvent>
@@ -99,6 +100,16 @@ void editOverlayView::setDefaultSoundPlayer(std::function<void(const QString &)>
     g_playSound = std::move(playSound);
 }
 
+namespace {
+
+// The program's own picture for a button's symbol, in the button's colour.
+QIcon overlayButtonIcon(const QString &symbol, const QColor &colour)
+{
+    return appIcon(iconGlyphForImageName(symbol), colour);
+}
+
+} // namespace
+
 editOverlayView::editOverlayView(const QRectF &frame, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("editOverlayView"));
@@ -108,7 +119,8 @@ editOverlayView::editOverlayView(const QRectF &frame, QWidget *parent) : QWidget
 
     m_trashButton = new QPushButton(this);
     m_trashButton->setObjectName(QStringLiteral("trashButton"));
-    m_trashButton->setIcon(QIcon::fromTheme(QStringLiteral("user-trash")));
+    m_trashButton->setIcon(overlayButtonIcon(QStringLiteral("trash.square.fill"), QColor(221, 51, 51)));
+    m_trashButton->setIconSize(QSize(20, 20));
     m_trashButton->setAccessibleName(QStringLiteral("trash.square.fill"));
     m_trashButton->setToolTip(tr("Remove"));
     m_trashButton->setStyleSheet(QStringLiteral("QPushButton{background:white;color:#d33;border:none;"
@@ -251,9 +263,8 @@ void editOverlayView::setLockBtnState()
 {
     const bool locked = targetLocked();
     m_lockButton->setIcon(
-        QIcon::fromTheme(locked ? QStringLiteral("object-locked") : QStringLiteral("object-unlocked")));
-    if (m_lockButton->icon().isNull())
-        m_lockButton->setText(locked ? tr("Locked") : tr("Lock"));
+        overlayButtonIcon(locked ? QStringLiteral("lock.fill") : QStringLiteral("lock.open.fill"), Qt::white));
+    m_lockButton->setText(m_lockButton->icon().isNull() ? (locked ? tr("Locked") : tr("Lock")) : QString());
     m_lockButton->setAccessibleName(locked ? QStringLiteral("lock.fill") : QStringLiteral("lock.open.fill"));
 }
 

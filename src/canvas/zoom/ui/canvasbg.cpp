@@ -1,6 +1,7 @@
 #include "canvas/zoom/ui/canvasbg.h"
 
 #include "canvas/zoom/zoomcontrols.h"
+#include "controls/appicons.h"
 
 #include <QAction>
 #include <QChildEvent>
@@ -188,6 +189,7 @@ QMenu *canvasBG::workspaceMenu()
         if (item.separatorBefore)
             menu->addSeparator();
         QAction *action = menu->addAction(tr(item.title.toUtf8().constData()));
+        action->setIcon(appIcon(iconGlyphForImageName(item.icon)));
         action->setData(item.tag);
         action->setToolTip(item.accessibility);
         switch (item.action) {

@@ -15,12 +15,18 @@
 #include "inspector/panels/layoutvalues.h"
 #include "inspector/presetmenus.h"
 #include "inspector/sidebarlabels.h"
+#include "controls/controltheme.h"
+#include "platform/supportpaths.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QSvgRenderer>
 
 namespace zunds {
 
@@ -208,11 +214,67 @@ appSegmentedControl *ElementsPanel::segments(const QStringList &labels, const QS
 QComboBox *ElementsPanel::presetPopup(const QString &outlet)
 {
     auto *popup = new QComboBox(this);
+    popup->setObjectName(outlet);
     if (const PresetMenu *menu = presetMenu(outlet)) {
         for (int i = 0; i < menu->items.size(); ++i)
             popup->addItem(menu->items.at(i).title([](const QString &key) { return inspectorText(key); }), i);
     }
+    showPresetPictures(popup);
     return popup;
+}
+
+namespace {
+
+// A preset item's picture as drawn (black on clear), from the program's
+// images or the layer tree's icons; null when there is none.
+QImage presetItemPicture(const QString &name, int size, qreal scale)
+{
+    for (const char *folder : {"/images/", "/icons/layer-tree/"}) {
+        const QString path = resourceRootPath() + QLatin1String(folder) + name + QStringLiteral(".svg");
+        if (!QFileInfo::exists(path))
+            continue;
+        QSvgRenderer renderer(path);
+        if (!renderer.isValid())
+            continue;
+        QImage image(QSize(size, size) * scale, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        renderer.render(&painter, QRectF(0, 0, image.width(), image.height()));
+        painter.end();
+        image.setDevicePixelRatio(scale);
+        return image;
+    }
+    return {};
+}
+
+} // namespace
+
+void showPresetPictures(QComboBox *popup)
+{
+    const PresetMenu *menu = popup ? presetMenu(popup->objectName()) : nullptr;
+    if (!menu)
+        return;
+    const bool dark = appDarkMode();
+    const qreal scale = qApp ? qApp->devicePixelRatio() : 1.0;
+    for (int i = 0; i < popup->count() && i < menu->items.size(); ++i) {
+        const PresetItem &item = menu->items.at(i);
+        if (item.image.isEmpty())
+            continue;
+        // Always from the picture as drawn, so repeated theme changes never
+        // invert an inverted picture.
+        QImage picture = presetItemPicture(item.image, 16, scale);
+        if (picture.isNull())
+            continue;
+        if (item.templateImage) {
+            QPainter painter(&picture);
+            painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            painter.fillRect(QRectF(0, 0, picture.width(), picture.height()),
+                             dark ? QColor(255, 255, 255, 230) : QColor(0, 0, 0, 220));
+        } else if (dark) {
+            picture.invertPixels(QImage::InvertRgb);
+        }
+        popup->setItemIcon(i, QIcon(QPixmap::fromImage(picture)));
+    }
 }
 
 QLineEdit *ElementsPanel::field(const QString &placeholder)

@@ -21,6 +21,10 @@ class PanelRegistry;
 // The container, button, link, icon, list and card panels.
 void registerElementsPanels(PanelRegistry &r);
 
+// Gives the items of a preset pop-up (named by its outlet) their pictures in
+// the current appearance; pop-ups whose items have none are left alone.
+void showPresetPictures(QComboBox *popup);
+
 // What these panels share: a form of labelled rows and the small control
 // builders. Controls report only what the user does (clicked, activated,
 // edited), so filling them sends nothing.

@@ -10,6 +10,7 @@
 #include "inspector/editorcall.h"
 #include "inspector/panels/formsvalues.h"
 #include "inspector/panels/textinteractions.h"
+#include "inspector/panels/ui/elementspanel.h"
 #include "inspector/panels/ui/textrows.h"
 #include "inspector/selection.h"
 #include "inspector/sidebarlabels.h"
@@ -591,9 +592,7 @@ CheckboxPanel::CheckboxPanel(QWidget *parent) : FormsPanelBase(parent)
         send(EditorCall(QStringLiteral("SRCL")).text(QString::number(m_layout->selectedTag())));
     });
     m_style = choicePopup(QStringLiteral("checkBoxStylePop"), checkboxStyleTitles());
-    // Each style shows its picture: a check mark, a switch.
-    m_style->setItemIcon(0, appIcon(QStringLiteral("check-square-o")));
-    m_style->setItemIcon(1, appIcon(QStringLiteral("toggle-on")));
+    showPresetPictures(m_style);
     row(QStringLiteral("Style"), m_style);
     connect(m_style, &QComboBox::activated, this, [this](int index) {
         send(EditorCall(QStringLiteral("setCheckboxStyle")).integer(m_style->itemData(index).toInt()));

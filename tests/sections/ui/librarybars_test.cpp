@@ -1,0 +1,302 @@
+// The section bar and the component bar as the user works them: real clicks
+// on hearts, collapse buttons, tile-size buttons and menus, real keys in the
+// grids, a favourite dropped onto another while organising.
+#include "../sectiontestsupport.h"
+
+#include "app/delegate/shippedsets.h"
+#include "controls/ui/collections.h"
+#include "controls/ui/linkbuttons.h"
+#include "controls/ui/searchfields.h"
+#include "platform/preferences.h"
+#include "platform/supportpaths.h"
+#include "sections/sectiondocument.h"
+#include "sections/sectionpaths.h"
+#include "sections/ui/feskbarview.h"
+#include "sections/ui/librarygrid.h"
+#include "sections/ui/zundbarview.h"
+#include "support/popupmenus.h"
+#include "support/testfiles.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace zunds;
+using namespace zunds::test;
+
+namespace {
+
+struct LibraryBars : ::testing::Test
+{
+    QTemporaryDir support;
+    QStringList scripts;
+    QStringList sounds;
+    std::unique_ptr<SectionDocument> sections;
+
+    void SetUp() override
+    {
+        Preferences prefs;
+        for (const char *key : {"zundBarFavourites", "feskBarFavourites", "zundbar_column_count", "feskBarRowCount",
+                                "zundBarRowCount"})
+            prefs.remove(QLatin1String(key));
+        ASSERT_TRUE(copyFolderRecursively(resourceRootPath() + QStringLiteral("/zunds"),
+                                          getCoreZundRootPath(support.path())));
+        QDir().mkpath(getZundRootPath(support.path()));
+    }
+    void TearDown() override
+    {
+        Preferences prefs;
+        for (const char *key : {"zundBarFavourites", "feskBarFavourites", "zundbar_column_count", "feskBarRowCount",
+                                "zundBarRowCount"})
+            prefs.remove(QLatin1String(key));
+    }
+
+    SectionDocument &makeSections()
+    {
+        SectionDocument::Host host;
+        host.executeJS = [this](const QString &script) { scripts << script; };
+        host.playSound = [this](const QString &name) { sounds << name; };
+        host.supportFolder = support.path();
+        host.feskRoot = support.filePath(QStringLiteral("fesks"));
+        sections = std::make_unique<SectionDocument>(std::move(host));
+        sections->setUpLibraries();
+        return *sections;
+    }
+
+    // Shows a bar as its popover would be, ready for input.
+    static bool showBar(QWidget &bar, QSize size)
+    {
+        bar.resize(size);
+        bar.show();
+        return QTest::qWaitForWindowExposed(&bar);
+    }
+    static LibraryGridItem *tileNamed(LibraryGrid *grid, const QString &title, int section = -1)
+    {
+        for (LibraryGridItem *tile : grid->tiles())
+            if (tile->tile().title == title && (section < 0 || tile->section() == section))
+                return tile;
+        return nullptr;
+    }
+    static QStringList titlesOf(LibraryGrid *grid, int section)
+    {
+        QStringList out;
+        for (LibraryGridItem *tile : grid->tiles())
+            if (tile->section() == section)
+                out << tile->tile().title;
+        return out;
+    }
+    // The heart shows while the pointer is over the tile; the user clicks it.
+    static void clickHeart(LibraryGridItem *tile)
+    {
+        QTest::mouseMove(tile, tile->rect().center());
+        QEnterEvent enter(tile->rect().center(), tile->mapTo(tile->window(), tile->rect().center()),
+                          tile->mapToGlobal(tile->rect().center()));
+        QApplication::sendEvent(tile, &enter);
+        QTest::mouseClick(tile->likeBtn(), Qt::LeftButton);
+    }
+};
+
+} // namespace
+
+// The heart files a section under Favourites at once and stores it; a
+// header's button collapses its category, the later tiles keep their own
+// sections; the tile buttons step the columns between 2 and 10.
+TEST_F(LibraryBars, SectionBarHeartsCollapseAndTileSizes)
+{
+    SectionDocument &docs = makeSections();
+    ZundBarView bar(docs);
+    ASSERT_TRUE(showBar(bar, QSize(800, 600)));
+    LibraryGrid *grid = bar.grid();
+    const int heroSection = 3;
+
+    // Opening the bar (as the document window does): tile size from the
+    // stored columns, nothing chosen. Return then adds nothing.
+    bar.resetZundBarTileSize();
+    grid->deselectAll();
+    bar.searchField()->setFocus();
+    QTest::keyClick(bar.searchField(), Qt::Key_Return);
+    EXPECT_EQ(sounds, QStringList{QStringLiteral("Funk")});
+    EXPECT_TRUE(scripts.isEmpty());
+
+    // No favourites: their header takes no room.
+    ASSERT_FALSE(grid->headers().isEmpty());
+    EXPECT_FALSE(grid->headers().at(0)->isVisibleTo(grid->widget()));
+    LibraryGridItem *hero = tileNamed(grid, QStringLiteral("Hero Centred"), heroSection);
+    ASSERT_NE(hero, nullptr);
+    const QString heroPath = hero->tile().key;
+    clickHeart(hero);
+    EXPECT_EQ(Preferences().arrayValue(QStringLiteral("zundBarFavourites")), QVariantList{heroPath});
+    EXPECT_EQ(titlesOf(grid, 0), QStringList{QStringLiteral("Hero Centred")});
+    EXPECT_TRUE(grid->headers().at(0)->isVisibleTo(grid->widget()));
+    EXPECT_EQ(grid->headers().at(0)->labelCount()->text(), QStringLiteral("1 Zund"));
+    // Once more: no longer a favourite, the header goes again.
+    clickHeart(tileNamed(grid, QStringLiteral("Hero Centred"), 0));
+    EXPECT_TRUE(Preferences().arrayValue(QStringLiteral("zundBarFavourites")).isEmpty());
+    EXPECT_TRUE(titlesOf(grid, 0).isEmpty());
+    EXPECT_FALSE(grid->headers().at(0)->isVisibleTo(grid->widget()));
+
+    // Collapsing Hero: its header one point taller, no tiles; Features still
+    // shows its own.
+    const QStringList features = titlesOf(grid, 5);
+    ASSERT_FALSE(features.isEmpty());
+    collectionViewHeader *heroHeader = grid->headers().at(heroSection);
+    const int openHeight = heroHeader->height();
+    QTest::mouseClick(heroHeader->collapseBtn.data(), Qt::LeftButton);
+    heroHeader = grid->headers().at(heroSection);
+    EXPECT_TRUE(titlesOf(grid, heroSection).isEmpty());
+    EXPECT_EQ(heroHeader->height(), openHeight + 1);
+    EXPECT_EQ(titlesOf(grid, 5), features);
+    QTest::mouseClick(heroHeader->collapseBtn.data(), Qt::LeftButton);
+    EXPECT_EQ(titlesOf(grid, heroSection), QStringList{QStringLiteral("Hero Centred")});
+
+    // Six columns when none is stored: the slider reads 6, a tile is a sixth
+    // of the grid (less 5 points) and 140/200 of that high.
+    auto *slider = bar.findChild<QSlider *>(QStringLiteral("zundTileSizeSlider"));
+    ASSERT_NE(slider, nullptr);
+    EXPECT_EQ(slider->value(), 6);
+    const double width = grid->viewport()->width();
+    LibraryGridItem *tile = grid->tiles().first();
+    EXPECT_EQ(tile->width(), int((width - 5) / 6));
+    EXPECT_EQ(tile->height(), int((width - 5) / 6 * 140 / 200));
+
+    QToolButton *larger = nullptr, *smaller = nullptr;
+    for (QToolButton *b : bar.findChildren<QToolButton *>()) {
+        if (b->toolTip() == QStringLiteral("Larger tiles"))
+            larger = b;
+        if (b->toolTip() == QStringLiteral("Smaller tiles"))
+            smaller = b;
+    }
+    ASSERT_TRUE(larger && smaller);
+    auto columns = [] { return Preferences().value(QStringLiteral("zundbar_column_count")).toInt(); };
+    QTest::mouseClick(larger, Qt::LeftButton);
+    EXPECT_EQ(columns(), 5);
+    EXPECT_EQ(slider->value(), 7);
+    slider->setValue(9); // three columns
+    EXPECT_EQ(columns(), 3);
+    QTest::mouseClick(larger, Qt::LeftButton);
+    EXPECT_EQ(columns(), 2);
+    QTest::mouseClick(larger, Qt::LeftButton);
+    EXPECT_EQ(columns(), 2) << "two columns is the fewest";
+    slider->setValue(2);
+    EXPECT_EQ(columns(), 10);
+    QTest::mouseClick(smaller, Qt::LeftButton);
+    EXPECT_EQ(columns(), 10) << "ten columns is the most";
+
+    // A core section's tile offers no context menu.
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 5), tileNamed(grid, QStringLiteral("Hero Centred"))->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(tileNamed(grid, QStringLiteral("Hero Centred")), &menu);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
+// While organising, the third favourite dropped onto the first leads the
+// favourites: stored as third, first, second, and shown so.
+TEST_F(LibraryBars, AFavouriteDroppedOntoAnotherWhileOrganisingTakesItsPlace)
+{
+    const QString core = getCoreZundRootPath(support.path());
+    const QStringList favourites = {core + QStringLiteral("/hero-centred/data.znd"),
+                                    core + QStringLiteral("/faq-list/data.znd"),
+                                    core + QStringLiteral("/pricing-two/data.znd")};
+    Preferences().setArray(QStringLiteral("zundBarFavourites"),
+                           QVariantList(favourites.begin(), favourites.end()));
+    SectionDocument &docs = makeSections();
+    ZundBarView bar(docs);
+    ASSERT_TRUE(showBar(bar, QSize(900, 600)));
+    LibraryGrid *grid = bar.grid();
+    const QStringList before = titlesOf(grid, 0);
+    ASSERT_EQ(before.size(), 3);
+
+    QTest::mouseClick(bar.findChild<QToolButton *>(QStringLiteral("zundOrganiseButton")), Qt::LeftButton);
+    ASSERT_TRUE(bar.organiserMode());
+    LibraryGridItem *first = grid->tileAt(0, 0);
+    LibraryGridItem *third = grid->tileAt(0, 2);
+    QMimeData mime;
+    mime.setData(QLatin1String(kZundBarDataType), third->tile().key.toUtf8());
+    const QPoint at = first->rect().center();
+    QDragEnterEvent enter(at, Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(first, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(at), Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(first, &drop);
+
+    QStringList stored;
+    for (const QVariant &path : Preferences().arrayValue(QStringLiteral("zundBarFavourites")))
+        stored << path.toString();
+    EXPECT_EQ(stored, (QStringList{favourites.at(2), favourites.at(0), favourites.at(1)}));
+    EXPECT_EQ(titlesOf(grid, 0), (QStringList{before.at(2), before.at(0), before.at(1)}));
+}
+
+// The component bar opens on Heading 1; arrow keys walk the grid, Up from
+// the top row hands the focus to the search field; Return adds the chosen
+// component to the page, Escape closes; the info button tells what a
+// component is; the heart makes it a favourite; the rows menu stores its
+// choice.
+TEST_F(LibraryBars, ComponentBarKeysInfoHeartAndRows)
+{
+    SectionDocument &docs = makeSections();
+    FeskBarView bar(docs);
+    ASSERT_TRUE(showBar(bar, QSize(470, 370)));
+    LibraryGrid *grid = bar.findChild<LibraryGrid *>(QStringLiteral("feskBarGrid"));
+    ASSERT_NE(grid, nullptr);
+    ASSERT_NE(grid->selectedTile(), nullptr);
+    EXPECT_EQ(grid->selectedTile()->tile().title, QStringLiteral("Heading 1"));
+
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Right);
+    EXPECT_EQ(grid->selectedTile()->tile().title, QStringLiteral("Heading 2"));
+    const int columns = grid->columns();
+    ASSERT_GE(columns, 2);
+    QTest::keyClick(grid, Qt::Key_Left);
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(grid->selectedSection(), 1);
+    EXPECT_EQ(grid->selectedItem(), columns) << "one row down is one row of the tiles shown";
+    QTest::keyClick(grid, Qt::Key_Up);
+    EXPECT_EQ(grid->selectedItem(), 0);
+    QTest::keyClick(grid, Qt::Key_Up);
+    EXPECT_EQ(grid->selectedTile(), nullptr);
+    EXPECT_TRUE(bar.searchField()->hasFocus());
+
+    // Return on Heading 2 asks the page for it.
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Down);
+    QTest::keyClick(grid, Qt::Key_Right);
+    ASSERT_EQ(grid->selectedTile()->tile().title, QStringLiteral("Heading 2"));
+    scripts.clear();
+    QTest::keyClick(grid, Qt::Key_Return);
+    ASSERT_EQ(scripts.size(), 1);
+    EXPECT_TRUE(scripts.first().startsWith(QStringLiteral("addFeskToPage(")));
+    EXPECT_TRUE(scripts.first().contains(QStringLiteral("1,2"))) << scripts.first().toStdString();
+    QSignalSpy closing(&bar, &FeskBarView::closeRequested);
+    QTest::keyClick(grid, Qt::Key_Escape);
+    EXPECT_EQ(closing.count(), 1);
+
+    // The info button shows the component's description beside it.
+    LibraryGridItem *h1 = tileNamed(grid, QStringLiteral("Heading 1"));
+    QTest::mouseClick(h1->infoBtn(), Qt::LeftButton);
+    auto *info = bar.findChild<QFrame *>(QStringLiteral("popoverFeskInfo"));
+    ASSERT_NE(info, nullptr);
+    EXPECT_TRUE(info->isVisible());
+    EXPECT_TRUE(bar.findChild<QLabel *>(QStringLiteral("feskInfoText"))->text().startsWith(
+        QStringLiteral("The <h1> to <h6> tags")));
+    info->hide();
+
+    // The heart: stored by the component's action, listed under Favourites.
+    clickHeart(tileNamed(grid, QStringLiteral("Heading 1"), 1));
+    EXPECT_EQ(Preferences().arrayValue(QStringLiteral("feskBarFavourites")), QVariantList{QStringLiteral("1,1")});
+    EXPECT_EQ(titlesOf(grid, 0), QStringList{QStringLiteral("Heading 1")});
+    EXPECT_EQ(grid->headers().at(0)->labelCount()->text(), QStringLiteral("1 Fesk"));
+
+    // The rows menu.
+    auto *rows = bar.findChild<QToolButton *>(QStringLiteral("feskPopoverHeightOptMenu"));
+    ASSERT_NE(rows, nullptr);
+    ASSERT_TRUE(pickFromMenuOpenedBy([rows] { rows->showMenu(); }, QStringLiteral("2 Rows")));
+    EXPECT_EQ(SectionDocument::feskBarRowCount(), 2);
+    for (QAction *item : rows->menu()->actions())
+        EXPECT_EQ(item->isChecked(), item->data().toInt() == 2) << item->text().toStdString();
+}
