@@ -124,6 +124,8 @@ public:
     // The alignment segment (by position) this selection cannot take; -1 for none.
     int disabledAlignmentSegment() const { return m_disabledAlignmentSegment; }
     void disableAlignmentSegment(int segment) { m_disabledAlignmentSegment = segment; }
+    // Leaves the custom-interaction section out of this fill.
+    void switchOffCustomInteraction() { m_customInteractionOff = true; }
 
     bool isHidden(SidebarSection section) const { return m_hidden.contains(section); }
     void setHidden(SidebarSection section, bool hidden);

@@ -11,6 +11,7 @@
 #include "model/archive/keyedarchive.h"
 
 #include <QDir>
+#include <QMap>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -83,8 +84,7 @@ TEST(FeskBuilder, AnImageWellWithResolutionsAndTitleStacksInOrder)
     EXPECT_EQ(plan.pieces.at(1).frame.y(), 4);
     EXPECT_EQ(plan.pieces.at(2).frame.y(), 44);
     EXPECT_EQ(plan.pieces.at(3).frame.y(), 36);
-    // Hiding the entry closes both rows.
-    EXPECT_EQ(plan.pieces.at(3).rowAdvance, 97);
+    EXPECT_EQ(plan.pieces.at(3).rowAdvance, 61); // the row height of an image well
     EXPECT_EQ(plan.cursor, 97);
 }
 
@@ -181,20 +181,38 @@ TEST(FeskMessages, HidingClosesTheRowAndShowingRestoresIt)
     const QList<FeskLayoutMark> before = marks;
     const int dividerY = marks.at(4).y;
 
-    EXPECT_EQ(applyFeskHidden(marks, {QStringLiteral("n")}, true), -40);
+    EXPECT_EQ(applyFeskHidden(marks, {QStringLiteral("n")}, true), -36);
     EXPECT_TRUE(marks.at(1).hidden && marks.at(2).hidden && marks.at(3).hidden);
-    EXPECT_EQ(marks.at(4).y, dividerY - 40);
+    EXPECT_EQ(marks.at(4).y, dividerY - 36);
     EXPECT_EQ(marks.at(0).y, before.at(0).y);
     // Again: nothing moves.
     EXPECT_EQ(applyFeskHidden(marks, {QStringLiteral("n")}, true), 0);
-    EXPECT_EQ(marks.at(4).y, dividerY - 40);
-    EXPECT_EQ(applyFeskHidden(marks, {QStringLiteral("n")}, false), 40);
+    EXPECT_EQ(marks.at(4).y, dividerY - 36);
+    EXPECT_EQ(applyFeskHidden(marks, {QStringLiteral("n")}, false), 36);
     for (int i = 0; i < marks.size(); ++i) {
         EXPECT_EQ(marks.at(i).y, before.at(i).y) << i;
         EXPECT_FALSE(marks.at(i).hidden) << i;
     }
     // A name nothing has changes nothing.
     EXPECT_EQ(applyFeskHidden(marks, {QStringLiteral("zzz")}, true), 0);
+}
+
+// Hiding closes a row's height by its kind, not its build advance.
+TEST(FeskMessages, HidingClosesEachKindsRowHeight)
+{
+    QVariantList list = {feskControl("title"),          feskControl("textarea", "t"),  feskControl("checkbox", "c"),
+                         feskControl("divider"),        feskControl("imagewell", "w"), feskControl("stepperfield", "s"),
+                         feskControl("dropdown", "d")};
+    const FeskPanelPlan plan = planFeskPanel(list, {}, {}, 280);
+    QMap<FeskPiece, int> heights;
+    for (const FeskPieceSpec &p : plan.pieces)
+        if (p.rowAdvance > 0)
+            heights.insert(p.piece, p.rowAdvance);
+    const QMap<FeskPiece, int> expected = {{FeskPiece::TitleLabel, 32}, {FeskPiece::TextArea, 114},
+                                           {FeskPiece::CheckBox, 32},   {FeskPiece::Divider, 16},
+                                           {FeskPiece::ImageWell, 61},  {FeskPiece::TextField, 36},
+                                           {FeskPiece::DropDown, 36}};
+    EXPECT_EQ(heights, expected);
 }
 
 TEST(FeskMessages, IDMenusGroupByArea)

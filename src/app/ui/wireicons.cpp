@@ -228,9 +228,11 @@ void wireIcons(mainAppWindow &window)
                                             : QString());
         });
     }
-    // An icon imported from the inspector shows in an open manager.
+    // An icon imported from the inspector shows in the manager, opened for it.
     if (auto *hooks = dynamic_cast<DocumentFontHooks *>(&fontHooks()))
         hooks->iconImported = [weak](const QString &iconID) {
+            if (weak)
+                weak->activate();
             if (weak && weak->view()) {
                 weak->view()->filterIconSet(icons::IconLibrary::shared().activeSetID);
                 weak->view()->setActiveIcon(iconID);

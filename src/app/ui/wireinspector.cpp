@@ -29,6 +29,7 @@
 #include "inspector/inspectorhooks.h"
 #include "inspector/panels/ui/mediapanels.h"
 #include "inspector/panels/ui/textinteractionpanel.h"
+#include "inspector/panels/ui/textpanelwidget.h"
 #include "inspector/sidebarhelpers.h"
 #include "inspector/ui/sidebar.h"
 #include "model/pageobj.h"
@@ -147,6 +148,15 @@ void wireInspector(mainAppWindow &window)
         return pages;
     };
     wireElementPanels(window, *bar);
+    // A font chosen for a text marks the page's picture out of date and takes
+    // a new one while the page is shown.
+    for (TextPanelWidget *text : bar->findChildren<TextPanelWidget *>())
+        QObject::connect(text, &TextPanelWidget::fontChosen, bar, [doc = QPointer<ZundsDocument>(&document)] {
+            if (!doc)
+                return;
+            doc->dispatcher().state().pageThumbNeedsRefresh = true;
+            doc->dispatcher().call(QStringLiteral("refreshPageThumbIfPageActive"), {}, doc->activeCanvasTarget());
+        });
     // Form, field and option-select panels.
     wireFormPanels(window, *bar);
     // Custom component controls.

@@ -206,6 +206,21 @@ QVariantMap feskPreviewValues(const QVariantList &controls, const QString &resou
     return values;
 }
 
+int getUIElementOffsetValue(const FeskPieceSpec &piece)
+{
+    if (piece.piece == FeskPiece::ImageWell)
+        return 61;
+    if (piece.piece == FeskPiece::TitleLabel && piece.tag == 600)
+        return 32;
+    if (piece.piece == FeskPiece::TextArea)
+        return 114;
+    if (piece.piece == FeskPiece::CheckBox)
+        return 32;
+    if (piece.piece == FeskPiece::Divider)
+        return 16;
+    return 36;
+}
+
 FeskPanelPlan planFeskPanel(const QVariantList &uiArray, const QVariantMap &additional, const QStringList &attrNames,
                             int W, const FeskAttachmentRows &attachments)
 {
@@ -250,7 +265,7 @@ FeskPanelPlan planFeskPanel(const QVariantList &uiArray, const QVariantMap &addi
         }
         const QString value =
             attrNames.contains(e.attr) ? unEscapeCustomFeskAttr(additional.value(e.attr).toString()) : QString();
-        const int start = y;
+
         const int firstPiece = int(plan.pieces.size());
         auto base = [&](FeskPiece kind, QRect frame, int tag = 0) {
             FeskPieceSpec p;
@@ -412,11 +427,12 @@ FeskPanelPlan planFeskPanel(const QVariantList &uiArray, const QVariantMap &addi
             }
         }
         y += row->advance;
-        // Hiding the entry closes exactly the room it took.
+        // Hiding the entry moves the controls below by its row height, kept
+        // on the entry's main piece (or its first one).
         if (main >= 0)
-            plan.pieces[main].rowAdvance = y - start;
+            plan.pieces[main].rowAdvance = getUIElementOffsetValue(plan.pieces.at(main));
         else if (plan.pieces.size() > firstPiece)
-            plan.pieces[firstPiece].rowAdvance = y - start;
+            plan.pieces[firstPiece].rowAdvance = getUIElementOffsetValue(plan.pieces.at(firstPiece));
     }
 
     const bool startsWithTitle =

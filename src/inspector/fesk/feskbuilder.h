@@ -114,8 +114,9 @@ struct FeskPieceSpec
     QString attr, function, tooltip, text;
     QRect frame;
     int tag = 0;
-    // How far the controls below move when this piece hides: the build
-    // advance of its entry on the entry's main piece, 0 on its companions.
+    // How far the controls below move when this piece hides: the row height
+    // of its entry (getUIElementOffsetValue) on the entry's main piece, 0 on
+    // its companions. Close to the build advance, not always equal to it.
     int rowAdvance = 0;
     bool stretches = true;
     bool pinnedRight = false;
@@ -157,6 +158,10 @@ struct FeskPanelPlan
     // Entries that built nothing because of their names, for the log.
     QStringList refused;
 };
+
+// The row height a hidden piece closes: an image well 61, a title label 32,
+// a text area 114, a check box 32, a divider 16, anything else 36.
+int getUIElementOffsetValue(const FeskPieceSpec &piece);
 
 // Builds the plan. `additional` holds the instance's values by attribute
 // (escaped form); `attrNames` the attributes the instance has; W the width.

@@ -69,9 +69,10 @@ void registerElementsKindFills(SidebarModel &model)
             m.disableAlignmentSegment(1);
     });
     model.registerKindFill(QStringLiteral("SVG Icon"), [](SidebarModel &m) {
-        if (flagOf(additionalOf(m), "nested"))
+        if (flagOf(additionalOf(m), "nested")) {
             m.setHidden(S::Alignment, true);
-        else
+            m.switchOffCustomInteraction();
+        } else
             m.setHidden(S::Interactions, false);
         m.setHidden(S::Colour, true);
     });

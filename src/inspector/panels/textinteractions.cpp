@@ -349,6 +349,10 @@ void registerInteractionFills(SidebarModel &model)
         model.registerKindFill(host.kind, [host](SidebarModel &m) {
             if (m.kind() != host.kind)
                 return;
+            // An SVG icon inside a link or button takes its host's interaction.
+            if (host.kind == QLatin1String("SVG Icon") &&
+                selectionFlag(m.selection().value(QStringLiteral("additional")).toMap().value(QStringLiteral("nested"))))
+                return;
             m.setHidden(SidebarSection::Interactions, false);
             for (int tag : host.hiddenTags)
                 m.hideInteractionTag(tag, true);

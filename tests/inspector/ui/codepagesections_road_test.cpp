@@ -3,7 +3,10 @@
 // behind it.
 #include "../../code/ui/codepagetestsupport.h"
 
+#include "colours/colour.h"
+#include "colours/ui/colorpickerwell.h"
 #include "inspector/panels/ui/layoutpanels.h"
+#include "inspector/panels/ui/textsectionpanels.h"
 #include "inspector/ui/sidebar.h"
 #include "model/text/jsliteral.h"
 
@@ -59,4 +62,28 @@ TEST(CodePageSectionsRoad, ANoteTypedOnACodePageChangesItsCode)
     ASSERT_TRUE(waitUntil([&] { return code().contains(QLatin1String("data-zunds-element-note=\"Check copy\"")); }))
         << code().toStdString();
     EXPECT_EQ(canvasCount("[data-zunds-element-note]"), 0);
+}
+
+// On a code page an embellishment change reaches neither the code nor the
+// design canvas, but the project counts as changed.
+TEST(CodePageSectionsRoad, AnEmbellishmentChangeOnACodePageMarksTheProjectChanged)
+{
+    QTemporaryDir dir;
+    mainAppWindow window;
+    codePageWKWebView *view = openCodePage(window, writeCodePageProject(dir, QString::fromUtf8(kNotedPage)));
+    ASSERT_TRUE(view);
+    sidebar *bar = window.findChild<sidebar *>(QStringLiteral("sidebar"));
+    ASSERT_TRUE(bar);
+    clickCodeElement(*view, QStringLiteral("p.lead"));
+    ASSERT_TRUE(waitUntil([&] { return bar->idField()->text() == QLatin1String("lead"); }));
+    ASSERT_TRUE(window.document().changesSaved());
+    const QString before = activeCodePage(window)->pageCode();
+
+    auto *colour = bar->findChild<EmbellishPanel *>()->findChild<colorPickerWell *>(QStringLiteral("colorWell"));
+    ASSERT_NE(colour, nullptr);
+    colour->setColor(Colour::rgb(1, 0, 0));
+    colour->sendAction();
+    EXPECT_FALSE(window.document().changesSaved());
+    EXPECT_EQ(activeCodePage(window)->pageCode(), before);
+    EXPECT_EQ(evaluateNow(*window.WKwebCanvas(), QStringLiteral("document.querySelectorAll('[style*=embellish]').length")).toInt(), 0);
 }

@@ -20,6 +20,8 @@
 #include "model/project/projectload.h"
 #include "model/project/projectwriter.h"
 #include "model/text/scriptliteral.h"
+#include "fonts/icons/iconlibrary.h"
+#include "fonts/icons/ui/iconmanager.h"
 #include "inspectorsite.h"
 #include "support/scriptedprompter.h"
 #include "support/testprojects.h"
@@ -29,6 +31,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QMimeData>
+#include <QUrl>
+#include <QFile>
+#include <QDropEvent>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -149,8 +156,9 @@ TEST_F(ElementsRoad, PanelSettersRoundTripThroughThePage)
              auto *count = panel->findChild<QLineEdit *>(QStringLiteral("accordionItemCount"));
              ASSERT_EQ(count->text(), QStringLiteral("2"));
              EXPECT_EQ(panel->findChild<QComboBox *>(QStringLiteral("accordionOpenItemBtn"))->currentIndex(), 1);
-             count->setText(QStringLiteral("3"));
-             Q_EMIT count->editingFinished();
+             count->selectAll();
+             QTest::keyClicks(count, QStringLiteral("3"));
+             QTest::keyClick(count, Qt::Key_Return);
          },
          // The new item is a closed copy with ids of its own.
          "(function(){ var items = document.querySelectorAll('#acc > .accordion-item');"
@@ -255,6 +263,55 @@ TEST_F(ElementsRoad, AListsItemCountTypedInTheFieldAddsOrDropsItems)
     type("1");
     ASSERT_TRUE(waitUntil([&] { return items() == 1; }));
     EXPECT_EQ(pageCount("window.__edits"), 2);
+
+    // Set shows while a count is typed and applies it when clicked.
+    auto *set = shown<ListPanel>()->findChild<QPushButton *>(QStringLiteral("setListCountBtn"));
+    ASSERT_NE(set, nullptr);
+    EXPECT_TRUE(set->isHidden());
+    count->setFocus();
+    count->selectAll();
+    QTest::keyClicks(count, QStringLiteral("3"));
+    ASSERT_FALSE(set->isHidden());
+    QTest::mouseClick(set, Qt::LeftButton);
+    EXPECT_TRUE(set->isHidden());
+    ASSERT_TRUE(waitUntil([&] { return items() == 3; }));
+    EXPECT_EQ(pageCount("window.__edits"), 3);
+}
+
+// The accordion's item count shows its Set button while the field holds
+// text; leaving the field applies nothing, the button's click does.
+TEST_F(ElementsRoad, AnAccordionsItemCountAppliesOnSetNotOnLeavingTheField)
+{
+    ASSERT_TRUE(select("acc", "Container"));
+    auto *panel = shown<ContainerPanel>();
+    ASSERT_NE(panel, nullptr);
+    auto *count = panel->findChild<QLineEdit *>(QStringLiteral("accordionItemCount"));
+    auto *set = panel->findChild<QPushButton *>(QStringLiteral("accordionItemCountSetBtn"));
+    ASSERT_TRUE(count && set);
+    EXPECT_TRUE(set->isHidden());
+    QApplication::setActiveWindow(&window);
+    const auto items = [&] { return pageCount("document.querySelectorAll('#acc > .accordion-item').length"); };
+
+    count->setFocus();
+    count->selectAll();
+    QTest::keyClick(count, Qt::Key_Backspace);
+    EXPECT_TRUE(set->isHidden()); // an empty field has nothing to set
+    QTest::keyClicks(count, QStringLiteral("1"));
+    EXPECT_FALSE(set->isHidden());
+    // Tab away: the typo reaches nothing.
+    QTest::keyClick(count, Qt::Key_Tab);
+    QTest::qWait(0);
+    EXPECT_EQ(items(), 2);
+    EXPECT_EQ(pageCount("window.__edits"), 0);
+
+    count->setFocus();
+    count->selectAll();
+    QTest::keyClicks(count, QStringLiteral("3"));
+    ASSERT_FALSE(set->isHidden());
+    QTest::mouseClick(set, Qt::LeftButton);
+    EXPECT_TRUE(set->isHidden());
+    ASSERT_TRUE(waitUntil([&] { return items() == 3; }));
+    EXPECT_EQ(pageCount("window.__edits"), 1);
 }
 
 TEST_F(ElementsRoad, AnSvgIconsWidthGoesIntoItsAutomaticClass)
@@ -292,4 +349,44 @@ TEST_F(ElementsRoad, AnSvgIconsWidthGoesIntoItsAutomaticClass)
         }
         return false;
     }));
+}
+
+// An SVG file dropped on the icon's picture asks first: Cancel imports
+// nothing, "Yes, Import" adds it to the icon library and opens the library
+// with the new icon marked.
+TEST_F(ElementsRoad, AnSvgFileDroppedOnTheIconIsImportedIntoTheOpenedLibrary)
+{
+    ASSERT_TRUE(select("star", "SVG Icon"));
+    auto *panel = shown<SvgIconPanel>();
+    ASSERT_NE(panel, nullptr);
+    auto *well = panel->findChild<SvgIconWell *>();
+    ASSERT_NE(well, nullptr);
+    const QString file = dir.filePath(QStringLiteral("dropped-heart.svg"));
+    QFile svg(file);
+    ASSERT_TRUE(svg.open(QIODevice::WriteOnly));
+    svg.write("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10 10\"><circle cx=\"5\" cy=\"5\" r=\"4\"/></svg>");
+    svg.close();
+    const auto drop = [&] {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(file)});
+        const QPoint at = well->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(well, &enter);
+        QDropEvent dropped(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(well, &dropped);
+    };
+    const int before = int(icons::IconLibrary::shared().icons().size());
+    const auto manager = [&] { return window.findChild<iconManager *>(); };
+
+    prompter.questionAnswers = {false, true};
+    drop();
+    ASSERT_EQ(prompter.shown.size(), 1);
+    EXPECT_EQ(prompter.shown.first().title, QStringLiteral("Add Icon"));
+    EXPECT_EQ(int(icons::IconLibrary::shared().icons().size()), before);
+    EXPECT_TRUE(!manager() || !manager()->isVisible());
+
+    drop();
+    EXPECT_EQ(int(icons::IconLibrary::shared().icons().size()), before + 1);
+    ASSERT_TRUE(waitUntil([&] { return manager() && manager()->isVisible(); }));
+    EXPECT_FALSE(manager()->activeIconID().isEmpty());
 }

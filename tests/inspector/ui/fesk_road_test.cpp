@@ -217,8 +217,8 @@ TEST_F(FeskRoad, AnInstalledComponentBuildsItsControlsAndItsScriptAnswers)
     ASSERT_TRUE(waitUntil([&] { return extra->isHidden(); }));
     EXPECT_EQ(evaluateNow(*api, QStringLiteral("window.calls.join('|')")).toString(),
               QStringLiteral("toggle:1:show-extra"));
-    EXPECT_EQ(layout->y(), layoutY - 40);
-    EXPECT_EQ(panel->tabHeight(), tabHeight - 40);
+    EXPECT_EQ(layout->y(), layoutY - 36); // a text field's row height
+    EXPECT_EQ(panel->tabHeight(), tabHeight - 36);
     ASSERT_TRUE(waitUntil([&] { return control<QLineEdit>("caption")->text() == QLatin1String("from component"); }));
 
     // A message that is not JSON changes nothing; showing restores the layout.
@@ -231,6 +231,17 @@ TEST_F(FeskRoad, AnInstalledComponentBuildsItsControlsAndItsScriptAnswers)
     EXPECT_FALSE(extra->isHidden());
     EXPECT_EQ(layout->y(), layoutY);
     EXPECT_EQ(panel->tabHeight(), tabHeight);
+    // A stepper field closes 36 too, though its build row is taller.
+    customFeskImageWell *pic = control<customFeskImageWell>("pic");
+    ASSERT_NE(pic, nullptr);
+    const int picY = pic->y();
+    NotificationBus::instance().post(QStringLiteral("customFeskHiddenSideBarUI"),
+                                     QStringLiteral("{\"attr\":\"count\",\"hidden\":true}"));
+    EXPECT_TRUE(control<QLineEdit>("count")->isHidden());
+    EXPECT_EQ(pic->y(), picY - 36);
+    NotificationBus::instance().post(QStringLiteral("customFeskHiddenSideBarUI"),
+                                     QStringLiteral("{\"attr\":\"count\",\"hidden\":false}"));
+    EXPECT_EQ(pic->y(), picY);
     NotificationBus::instance().post(QStringLiteral("customFeskPopulateSidebarMenu"),
                                      QStringLiteral("{\"attr\":\"layout\",\"items\":\"A,*seperator*,B\",\"value\":2}"));
     EXPECT_EQ(layout->currentText(), QStringLiteral("B"));

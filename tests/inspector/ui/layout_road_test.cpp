@@ -41,6 +41,7 @@
 #include <QToolButton>
 #include <QVariantAnimation>
 #include <QScopeGuard>
+#include <QSlider>
 #include <gtest/gtest.h>
 
 using namespace zunds;
@@ -643,6 +644,56 @@ TEST_F(LayoutRoad, EdgeAndContainerTagTitlesSayWhetherTheSectionHoldsThem)
     ASSERT_TRUE(choose(tag, "header"));
     EXPECT_TRUE(marked(SidebarSection::ZundWrapper));
     EXPECT_TRUE(waitUntil([&] { return js(QStringLiteral("document.getElementById('hero').tagName")).toString() == "HEADER"; }));
+}
+
+// The size slider's arrow keys and a click on its track write the field and
+// the divider as a drag does, each one step of its own.
+TEST_F(LayoutRoad, EdgeSizeSliderKeysAndTrackClicksReachTheDivider)
+{
+    const QString key = sectionRow(SidebarSection::ZundEdge).collapseKey;
+    const auto collapseAgain = qScopeGuard([key] { Preferences().setValue(key, false); });
+    ASSERT_TRUE(select(QStringLiteral("hero")));
+    auto *type = control<QComboBox>(panel<EdgePanel>(), "edgeTypeBtn");
+    ASSERT_TRUE(type);
+    type->showPopup();
+    QAbstractItemView *list = type->view();
+    ASSERT_TRUE(waitUntil([&] { return list->isVisible(); }));
+    const QModelIndex zigzag = type->model()->index(type->findData(QStringLiteral("zigzag")), 0);
+    list->scrollTo(zigzag);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(zigzag).center());
+    ASSERT_TRUE(waitUntil([&] { return js(QStringLiteral("document.querySelector('#hero > .zund-edge-divider') !== null")).toBool(); }));
+
+    QTest::mouseClick(bar->sectionView(SidebarSection::ZundEdge)->minimizeBtn(), Qt::LeftButton);
+    auto *sliderButton = control<QPushButton>(panel<EdgePanel>(), "heightFieldSliderBtn");
+    auto *slider = control<QSlider>(panel<EdgePanel>(), "fieldSlider");
+    auto *height = control<QLineEdit>(panel<EdgePanel>(), "edgeHeightField");
+    ASSERT_TRUE(sliderButton && slider && height);
+    ASSERT_TRUE(waitUntil([&] {
+        return sliderButton->isEnabled() && sliderButton->height() > 0 &&
+               !bar->sectionView(SidebarSection::ZundEdge)->findChild<QVariantAnimation *>();
+    }));
+    js(QStringLiteral("window.__sizes = []; (function () { var v = Zunds.classes.valueChanged;"
+                      " Zunds.classes.valueChanged = function (c, p, value) { window.__sizes.push(p + '=' + value);"
+                      " return v.apply(this, arguments); }; })(); 1"));
+    const int editsBefore = count("window.__edits");
+    QTest::mouseClick(sliderButton, Qt::LeftButton);
+    ASSERT_FALSE(slider->isHidden());
+    const int start = slider->value();
+    EXPECT_EQ(count("window.__edits"), editsBefore); // opening the slider is no edit
+
+    QTest::keyClick(slider, Qt::Key_Right);
+    const QString stepped = QString::number(start + 1) + QStringLiteral("px");
+    EXPECT_EQ(height->text(), stepped);
+    EXPECT_TRUE(waitUntil([&] { return js(QStringLiteral("window.__sizes.join(',')")).toString() == QStringLiteral("height=") + stepped; }));
+    EXPECT_TRUE(waitUntil([&] { return count("window.__edits") == editsBefore + 1; }));
+
+    // A click near the track's far end moves the slider up and writes too.
+    QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(slider->width() - 3, slider->height() / 2));
+    ASSERT_GT(slider->value(), start + 1);
+    const QString clicked = QString::number(slider->value()) + QStringLiteral("px");
+    EXPECT_EQ(height->text(), clicked);
+    EXPECT_TRUE(waitUntil([&] { return js(QStringLiteral("window.__sizes[window.__sizes.length - 1]")).toString() == QStringLiteral("height=") + clicked; }));
+    EXPECT_TRUE(waitUntil([&] { return count("window.__edits") == editsBefore + 2; }));
 }
 
 // The visibility segments by mouse: Alt+click keeps only the clicked

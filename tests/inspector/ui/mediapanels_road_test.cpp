@@ -39,6 +39,7 @@
 #include <QComboBox>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -496,9 +497,44 @@ TEST_F(MediaRoad, SectionAndLightboxVideosPlayInTheirPreviewsThroughTheCheckedRo
     ASSERT_TRUE(waitUntil([&] {
         return previewSource("interactionLightBoxVidWebView").startsWith(QLatin1String("zunds://local/previewvideo/clip.webm"));
     }, 20000));
+    auto *lightboxCloud = holder->findChild<QLabel *>(QStringLiteral("lightBoxVidCloudIcon"));
+    ASSERT_NE(lightboxCloud, nullptr);
+    EXPECT_FALSE(lightboxCloud->isVisibleTo(bar));
+    // A video from the web shows the cloud beside the lightbox preview too.
+    js(QStringLiteral("Zunds.post('updateLightBoxPreview', '1/**/https://v.example/clip.mp4'); ''"));
+    EXPECT_TRUE(waitUntil([&] { return lightboxCloud->isVisibleTo(bar); }));
     // A file the project does not list is not served.
     js(QStringLiteral("Zunds.post('updateLightBoxPreview', '1/**/' + '/etc/passwd'); ''"));
     ASSERT_TRUE(waitUntil([&] { return previewSource("interactionLightBoxVidWebView").isEmpty(); }));
+    EXPECT_FALSE(lightboxCloud->isVisibleTo(bar));
+}
+
+// The download interaction says when the project has no file to offer; a
+// .pdf added to the assets joins the menu and the notice goes.
+TEST_F(MediaRoad, TheDownloadPopUpSaysWhenThereIsNoFileToOffer)
+{
+    const QString key = sectionRow(SidebarSection::Interactions).collapseKey;
+    Preferences().setValue(key, true);
+    const std::unique_ptr<void, std::function<void(void *)>> collapseAgain(this, [key](void *) {
+        Preferences().setValue(key, false);
+    });
+    js(QStringLiteral("document.getElementById('pic').setAttribute('data-interaction-type', '8'); ''"));
+    ASSERT_TRUE(select("pic", "Image"));
+    auto *menu = bar->findChild<QComboBox *>(QStringLiteral("interactionDownloadFilePopBtn"));
+    auto *notice = bar->findChild<QLabel *>(QStringLiteral("interactionNoDownloadBtn"));
+    ASSERT_TRUE(menu && notice);
+    ASSERT_TRUE(waitUntil([&] { return menu->isVisibleTo(bar); }));
+    EXPECT_EQ(menu->count(), 1);
+    EXPECT_TRUE(notice->isVisibleTo(bar));
+
+    const QString guide = dir.filePath(QStringLiteral("guide.pdf"));
+    QFile file(guide);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("%PDF-1.4\n");
+    file.close();
+    ASSERT_TRUE(assetHooks().processAddingNewAsset(guide, true));
+    EXPECT_EQ(menu->findText(QStringLiteral("guide.pdf")), 1);
+    EXPECT_FALSE(notice->isVisibleTo(bar));
 }
 
 // An asset added while the audio element is selected shows in its pop-up
@@ -598,6 +634,19 @@ TEST_F(MediaRoad, VideoPreviewPlaysProjectFilesAndSandboxesEmbedCode)
     EXPECT_TRUE(frame.contains(QLatin1String("id='inner'")));
     // The embed's markup stays inside its frame.
     EXPECT_FALSE(runInView(preview, QStringLiteral("document.getElementById('inner') !== null")).toBool());
+
+    // Typing shows the symbol that leaving the field applies the code; leaving hides it.
+    auto *symbol = snippet->findChild<QLabel *>(QStringLiteral("videoSnippetReturnSymbol"));
+    ASSERT_NE(symbol, nullptr);
+    EXPECT_TRUE(symbol->isHidden());
+    QApplication::setActiveWindow(&window);
+    snippet->setFocus();
+    QTest::keyClick(snippet, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(snippet, QStringLiteral(" "));
+    EXPECT_FALSE(symbol->isHidden());
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(snippet, &out);
+    EXPECT_TRUE(symbol->isHidden());
 }
 
 

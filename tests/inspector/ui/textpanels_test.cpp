@@ -8,6 +8,8 @@
 #include "app/document/canvasactions.h"
 #include "app/document/projectfiles.h"
 #include "app/ui/mainappwindow.h"
+#include "app/document/zundsdocument.h"
+#include "canvas/scriptmessagedispatcher.h"
 #include "app/ui/wirecanvasactions.h"
 #include "canvas/notificationbus.h"
 #include "canvas/undo/canvasundo.h"
@@ -39,6 +41,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
@@ -152,6 +155,25 @@ TEST_F(TextPanels, AParagraphShowsItsSizeAndTheSettersChangeItOnceEachUndoableAn
     EXPECT_TRUE(markup.contains(QStringLiteral("font-size: 20px"))) << markup.toStdString();
     EXPECT_TRUE(markup.contains(QStringLiteral("glow-t")));
     EXPECT_TRUE(markup.contains(QStringLiteral("<p id=\"intro\"")));
+}
+
+// A font chosen in the font menu sets the text's family and marks the page's
+// picture out of date, asking for a new one while the page is shown.
+TEST_F(TextPanels, AChosenFontReachesTheTextAndRefreshesThePagePicture)
+{
+    select(QStringLiteral("intro"), QStringLiteral("Paragraph"));
+    int refreshes = 0;
+    window.document().dispatcher().setOperation(QStringLiteral("refreshPageThumbIfPageActive"),
+                                                [&refreshes](const QVariant &, const MessageTarget &) { ++refreshes; });
+    window.document().dispatcher().state().pageThumbNeedsRefresh = false;
+    // What the font menu posts when a family is clicked.
+    NotificationBus::instance().post(QStringLiteral("selectNewWebFontSideBar"), QStringLiteral("\"Georgia\""));
+    ASSERT_TRUE(waitUntil([&] {
+        return js("document.getElementById('intro').style.fontFamily").toString().contains(QLatin1String("Georgia"));
+    }));
+    EXPECT_EQ(child<QPushButton>("typeFaceBtn")->text(), QStringLiteral("Georgia"));
+    EXPECT_GE(refreshes, 1);
+    EXPECT_TRUE(window.document().dispatcher().state().pageThumbNeedsRefresh);
 }
 
 TEST_F(TextPanels, TheFieldsShowTheElementsValuesAsTheyAreWritten)

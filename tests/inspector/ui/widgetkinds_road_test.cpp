@@ -36,7 +36,9 @@ const QString kWidgetMarkup = QStringLiteral(
     "<ul id=\"bound\"><li><a id=\"item\" href=\"#\">Home</a></li></ul>"
     "<i id=\"glyph\" class=\"icon icon-star icon-sm\" style=\"display:inline-block;width:30px;height:30px\"></i>"
     "<a id=\"iconlink\" href=\"#\"><i id=\"inlink\" class=\"icon icon-heart\" "
-    "style=\"display:inline-block;width:30px;height:30px\"></i></a>");
+    "style=\"display:inline-block;width:30px;height:30px\"></i></a>"
+    "<a id=\"svglink\" href=\"#\"><svg id=\"svgin\" width=\"30\" height=\"30\" viewBox=\"0 0 10 10\">"
+    "<rect width=\"10\" height=\"10\"/></svg></a>");
 
 class WidgetKindsRoad : public ::testing::Test
 {
@@ -205,4 +207,24 @@ TEST_F(WidgetKindsRoad, ANestedIconCannotTakeTheMiddleAlignment)
     ASSERT_TRUE(clickCanvasElement(canvas(), QStringLiteral("glyph")));
     ASSERT_TRUE(waitUntil([&] { return bar->model().selection().value(QStringLiteral("id")) == QLatin1String("glyph"); }));
     EXPECT_TRUE(align->isEnabledSegment(1));
+}
+
+// An SVG icon inside a link takes the link's interaction: neither the
+// interaction section nor the custom interaction shows for it, while a
+// free-standing icon shows the interaction section.
+TEST_F(WidgetKindsRoad, AnSvgIconInsideALinkShowsNoInteractionOfItsOwn)
+{
+    ASSERT_TRUE(clickCanvasElement(canvas(), QStringLiteral("glyph")));
+    ASSERT_TRUE(waitUntil([&] { return bar->model().selection().value(QStringLiteral("id")) == QLatin1String("glyph"); }));
+    EXPECT_FALSE(bar->model().isHidden(SidebarSection::Interactions));
+
+    // The icon fills its link, so a click takes the link: select it as the
+    // layer tree does.
+    js(QStringLiteral("Zunds.selection.select(document.getElementById('svgin')); ''"));
+    ASSERT_TRUE(waitUntil([&] { return bar->model().selection().value(QStringLiteral("id")) == QLatin1String("svgin"); }));
+    ASSERT_EQ(bar->model().kind(), QStringLiteral("SVG Icon"));
+    EXPECT_TRUE(bar->model().isHidden(SidebarSection::Interactions));
+    EXPECT_TRUE(bar->model().isHidden(SidebarSection::CustomInteraction));
+    EXPECT_TRUE(bar->model().isHidden(SidebarSection::Alignment));
+    EXPECT_FALSE(bar->sectionView(SidebarSection::Interactions)->isVisibleTo(bar));
 }

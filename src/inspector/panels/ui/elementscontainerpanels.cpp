@@ -17,6 +17,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -50,18 +52,24 @@ ContainerPanel::ContainerPanel(QWidget *parent) : ElementsPanel(parent)
     connect(m_layout, &appSegmentedControl::activated, this,
             [this] { send(EditorCall(QStringLiteral("setDivContentAlignment")).text(selectedClass(m_layout))); });
 
+    // The item count applies on Set or Return only: leaving the field after a
+    // typo must not resize the accordion and drop its items.
+    m_countRow = new QWidget(this);
+    auto *countLayout = new QHBoxLayout(m_countRow);
+    countLayout->setContentsMargins(0, 0, 0, 0);
     m_count = field();
     m_count->setObjectName(QStringLiteral("accordionItemCount"));
-    row(QStringLiteral("Items"), m_count);
-    connect(m_count, &QLineEdit::editingFinished, this, [this] {
-        bool ok = false;
-        const int count = m_count->text().trimmed().toInt(&ok);
-        if (!ok || count < 1 || count == m_shownCount)
-            return;
-        const int open = m_openItem->currentIndex();
-        send(EditorCall(QStringLiteral("setAccordionCount")).integer(count));
-        rebuildOpenItems(count, open);
-    });
+    m_count->setParent(m_countRow);
+    countLayout->addWidget(m_count, 1);
+    m_countSet = new QPushButton(inspectorText(QStringLiteral("Set")), m_countRow);
+    m_countSet->setObjectName(QStringLiteral("accordionItemCountSetBtn"));
+    m_countSet->hide();
+    countLayout->addWidget(m_countSet);
+    row(QStringLiteral("Items"), m_countRow);
+    connect(m_count, &QLineEdit::textEdited, this,
+            [this](const QString &text) { m_countSet->setVisible(!text.isEmpty()); });
+    connect(m_count, &QLineEdit::returnPressed, this, &ContainerPanel::setAccordionCount);
+    connect(m_countSet, &QPushButton::clicked, this, &ContainerPanel::setAccordionCount);
     m_openItem = new QComboBox(this);
     m_openItem->setObjectName(QStringLiteral("accordionOpenItemBtn"));
     m_openLabel = new QLabel(inspectorText(QStringLiteral("Open Item")), this);
@@ -102,7 +110,7 @@ void ContainerPanel::fill(const QVariantMap &selection)
     const bool customField = kind.contains(QLatin1String("Custom Field"));
     m_countLabel->setText(inspectorText(accordion ? QStringLiteral("Items") : QStringLiteral("Content")));
     showRow(m_layout, !accordion);
-    showRow(m_count, accordion);
+    showRow(m_countRow, accordion);
     showRow(m_openItem, accordion);
     showRow(m_customField, customField);
     showRow(m_includeEmpty, !accordion && !customField);
@@ -112,6 +120,7 @@ void ContainerPanel::fill(const QVariantMap &selection)
         const int count = selectionInteger(additional.value(QStringLiteral("children")));
         m_count->setText(checkForEmptyObjValues(selectionText(additional.value(QStringLiteral("children")))));
         m_shownCount = count;
+        m_countSet->hide();
         rebuildOpenItems(count, selectionInteger(additional.value(QStringLiteral("openItemIdx"))));
     }
     if (customField) {
@@ -127,6 +136,19 @@ void ContainerPanel::fill(const QVariantMap &selection)
         m_customField->setCurrentIndex(index);
         m_customField->setPlaceholderText(index < 0 ? title : QString());
     }
+}
+
+void ContainerPanel::setAccordionCount()
+{
+    m_countSet->hide();
+    bool ok = false;
+    const int count = m_count->text().trimmed().toInt(&ok);
+    if (!ok || count < 1 || count == m_shownCount)
+        return;
+    const int open = m_openItem->currentIndex();
+    send(EditorCall(QStringLiteral("setAccordionCount")).integer(count));
+    m_shownCount = count;
+    rebuildOpenItems(count, open);
 }
 
 void ContainerPanel::rebuildOpenItems(int count, int keep)

@@ -3,6 +3,7 @@
 #include "inspector/panels/ui/elementspanel.h"
 
 class QLabel;
+class QPushButton;
 
 namespace zunds {
 
@@ -19,12 +20,16 @@ public:
 private:
     // The open-item menu for `count` items, selecting `keep` again when it still exists.
     void rebuildOpenItems(int count, int keep);
+    // Applies the typed item count and hides the Set button.
+    void setAccordionCount();
 
     int m_shownCount = 0;
     QComboBox *m_type = nullptr;
     QLabel *m_countLabel = nullptr;
     appSegmentedControl *m_layout = nullptr;
+    QWidget *m_countRow = nullptr;
     QLineEdit *m_count = nullptr;
+    QPushButton *m_countSet = nullptr;
     QLabel *m_openLabel = nullptr;
     QComboBox *m_openItem = nullptr;
     QLabel *m_customFieldLabel = nullptr;

@@ -16,6 +16,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QToolButton>
 
 namespace zunds {
@@ -85,19 +86,36 @@ ListPanel::ListPanel(QWidget *parent) : ElementsPanel(parent)
                  .text(listSpacingClass(selectedClass(m_spacing), elementsEnvironment().breakpoint()))
                  .integer(0));
     });
+    auto *countRow = new QWidget(this);
+    auto *countLayout = new QHBoxLayout(countRow);
+    countLayout->setContentsMargins(0, 0, 0, 0);
     m_count = field();
     m_count->setObjectName(QStringLiteral("listItemCount"));
-    row(QStringLiteral("Items"), m_count);
-    // The count is applied when its edit ends: new items copy the last one,
-    // fewer items drop the last ones.
-    connect(m_count, &QLineEdit::editingFinished, this, [this] {
-        bool ok = false;
-        const int count = m_count->text().trimmed().toInt(&ok);
-        if (!ok || count < 1 || count == m_shownCount || !m_count->isEnabled())
-            return;
-        m_shownCount = count;
-        send(EditorCall(QStringLiteral("setListCount")).integer(count));
-    });
+    m_count->setParent(countRow);
+    countLayout->addWidget(m_count, 1);
+    m_countSet = new QPushButton(inspectorText(QStringLiteral("Set")), countRow);
+    m_countSet->setObjectName(QStringLiteral("setListCountBtn"));
+    m_countSet->hide();
+    countLayout->addWidget(m_countSet);
+    row(QStringLiteral("Items"), countRow);
+    // The count is applied when its edit ends or on Set: new items copy the
+    // last one, fewer items drop the last ones.
+    connect(m_count, &QLineEdit::textEdited, m_countSet, &QWidget::show);
+    connect(m_count, &QLineEdit::editingFinished, this, &ListPanel::setListCount);
+    connect(m_countSet, &QPushButton::clicked, this, &ListPanel::setListCount);
+}
+
+void ListPanel::setListCount()
+{
+    if (m_countSet->isHidden())
+        return;
+    m_countSet->hide();
+    bool ok = false;
+    const int count = m_count->text().trimmed().toInt(&ok);
+    if (!ok || count < 1 || count == m_shownCount || !m_count->isEnabled())
+        return;
+    m_shownCount = count;
+    send(EditorCall(QStringLiteral("setListCount")).integer(count));
 }
 
 void ListPanel::populateListDataMenu()
@@ -131,6 +149,7 @@ void ListPanel::fill(const QVariantMap &selection)
     m_refresh->setVisible(state.bound);
     m_count->setText(checkForEmptyObjValues(selectionText(additional.value(QStringLiteral("items")))));
     m_shownCount = m_count->text().toInt();
+    m_countSet->hide();
     m_count->setEnabled(!state.bound);
     m_layout->selectSegmentWithTag(layout);
     m_style->selectSegmentWithTag(selectionInteger(additional.value(QStringLiteral("style"))));

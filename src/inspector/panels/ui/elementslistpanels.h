@@ -2,6 +2,7 @@
 
 #include "inspector/panels/ui/elementspanel.h"
 
+class QPushButton;
 class QToolButton;
 
 namespace zunds {
@@ -17,6 +18,8 @@ public:
 
 private:
     void populateListDataMenu();
+    // Applies a typed item count, once per edit, and hides the Set button.
+    void setListCount();
 
     QComboBox *m_source = nullptr;
     QToolButton *m_refresh = nullptr;
@@ -24,6 +27,7 @@ private:
     appSegmentedControl *m_style = nullptr;
     appSegmentedControl *m_spacing = nullptr;
     QLineEdit *m_count = nullptr;
+    QPushButton *m_countSet = nullptr;
     int m_shownCount = 0;
 };
 

@@ -88,6 +88,7 @@ private:
     EdgeValues &current() { return m_target == 1 ? m_edges.bottom : m_edges.top; }
     void sizeEdited(QLineEdit *field, const QString &property);
     void showSlider(QLineEdit *field, const QString &property);
+    void endSliderEdit();
 
     appSegmentedControl *m_edge = nullptr;
     QComboBox *m_type = nullptr;

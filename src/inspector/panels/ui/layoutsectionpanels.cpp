@@ -31,6 +31,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QToolButton>
 
@@ -380,17 +381,22 @@ EdgePanel::EdgePanel(QWidget *parent) : ElementsPanel(parent)
     connect(m_slider, &QSlider::sliderPressed, this,
             [this] { send(EditorCall(QStringLiteral("SCCCS")).text(QStringLiteral("Zund Edge Divider Size"))); });
     connect(m_slider, &QSlider::valueChanged, this, [this](int value) {
-        if (!m_sliderTarget || !m_slider->isSliderDown())
+        if (!m_sliderTarget)
             return;
+        // A drag writes as it moves and takes its step on release; an arrow
+        // key, a wheel turn or a click on the track is a whole step of its own.
+        const bool dragging = m_slider->isSliderDown();
+        if (!dragging)
+            send(EditorCall(QStringLiteral("SCCCS")).text(QStringLiteral("Zund Edge Divider Size")));
         const QString text = QString::number(value) + getClassMeasureValue(m_sliderTarget->text());
         m_sliderTarget->setText(text);
         send(EditorCall(QStringLiteral("processDividerSize")).text(text).attribute(m_sliderProperty).integer(m_target));
+        if (!dragging)
+            endSliderEdit();
     });
     connect(m_slider, &QSlider::sliderReleased, this, [this] {
-        if (!m_sliderTarget)
-            return;
-        (m_sliderProperty == QLatin1String("height") ? current().height : current().width) = m_sliderTarget->text();
-        send(EditorCall(QStringLiteral("processDividerSliderEditEnd")).text(QStringLiteral("Zund Edge Divider Size")));
+        if (m_sliderTarget)
+            endSliderEdit();
     });
 
     auto *flips = new QWidget(this);
@@ -440,8 +446,10 @@ void EdgePanel::showEdge()
         m_type->setCurrentIndex(index);
     showColour(m_colour, edge.color);
     enableControls(edge.type != QLatin1String("none"));
-    if (m_sliderTarget && m_slider->isVisible())
+    if (m_sliderTarget && m_slider->isVisible()) {
+        const QSignalBlocker quiet(m_slider); // showing a value is no edit
         m_slider->setValue(int(m_sliderTarget->text().toDouble()));
+    }
     setHasValTitleMarker();
 }
 
@@ -475,13 +483,22 @@ void EdgePanel::sizeEdited(QLineEdit *edit, const QString &property)
     (property == QLatin1String("height") ? current().height : current().width) = value;
 }
 
+void EdgePanel::endSliderEdit()
+{
+    (m_sliderProperty == QLatin1String("height") ? current().height : current().width) = m_sliderTarget->text();
+    send(EditorCall(QStringLiteral("processDividerSliderEditEnd")).text(QStringLiteral("Zund Edge Divider Size")));
+}
+
 void EdgePanel::showSlider(QLineEdit *edit, const QString &property)
 {
     const bool shown = m_slider->isVisible() && m_sliderTarget == edit;
     m_sliderTarget = edit;
     m_sliderProperty = property;
-    m_slider->setRange(0, edgeSliderMaximum(edit->text()));
-    m_slider->setValue(int(getFloatValues(edit->text()).toDouble()));
+    {
+        const QSignalBlocker quiet(m_slider); // pointing the slider at a field is no edit
+        m_slider->setRange(0, edgeSliderMaximum(edit->text()));
+        m_slider->setValue(int(getFloatValues(edit->text()).toDouble()));
+    }
     showRow(m_slider, !shown);
     edit->setFocus();
 }

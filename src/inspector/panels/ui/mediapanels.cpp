@@ -776,6 +776,18 @@ VideoPanel::VideoPanel(QWidget *parent) : ElementsPanel(parent)
     m_snippet->setFixedHeight(72);
     m_snippet->installEventFilter(this);
     m_snippetRow = row(QStringLiteral("Embed"), m_snippet);
+    // While the embed code is being typed, a symbol says that leaving the
+    // field applies it.
+    m_snippetReturn = new QLabel(m_snippet);
+    setAppIconLabel(m_snippetReturn, QStringLiteral("reply"), inspectorText(QStringLiteral("Leave the field to apply")));
+    m_snippetReturn->setObjectName(QStringLiteral("videoSnippetReturnSymbol"));
+    m_snippetReturn->hide();
+    connect(m_snippet, &QPlainTextEdit::textChanged, this, [this] {
+        m_snippetReturn->setVisible(!m_snippet->toPlainText().isEmpty());
+        m_snippetReturn->adjustSize();
+        m_snippetReturn->move(m_snippet->width() - m_snippetReturn->width() - 4,
+                              m_snippet->height() - m_snippetReturn->height() - 4);
+    });
 
     m_replace = mediaToolButton(this, QStringLiteral("replaceVidBtn"), inspectorText(QStringLiteral("Replace Video")));
     row(QString(), m_replace);
@@ -846,6 +858,7 @@ bool VideoPanel::eventFilter(QObject *watched, QEvent *event)
 {
     // The embed code is sent when its editing ends.
     if (watched == m_snippet && event->type() == QEvent::FocusOut) {
+        m_snippetReturn->hide();
         const QString text = m_snippet->toPlainText();
         if (text != m_lastSnippet) {
             m_lastSnippet = text;

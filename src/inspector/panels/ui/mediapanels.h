@@ -159,6 +159,7 @@ private:
     appSegmentedControl *m_ratio = nullptr;
     QPlainTextEdit *m_snippet = nullptr;
     QWidget *m_snippetRow = nullptr;
+    QLabel *m_snippetReturn = nullptr;
     QToolButton *m_replace = nullptr;
     QList<QCheckBox *> m_flags;
     appImageWell *m_poster = nullptr;

@@ -5,6 +5,7 @@
 #include "assets/assethooks.h"
 #include "assets/ui/imagewell.h"
 #include "canvas/notificationbus.h"
+#include "controls/ui/appstyle.h"
 #include "inspector/editorcall.h"
 #include "inspector/panels/ui/mediapanels.h"
 #include "inspector/panels/ui/textrows.h"
@@ -156,6 +157,13 @@ void TextInteractionPanel::buildLightboxView(QVBoxLayout *layout)
     m_lightboxPreviewHolder = new QWidget(this);
     m_lightboxPreviewHolder->setObjectName(QStringLiteral("lightboxVideoPreviewHolder"));
     (new QHBoxLayout(m_lightboxPreviewHolder))->setContentsMargins(0, 0, 0, 0);
+    // A video served from the web says so beside its preview.
+    m_lightboxCloud = new QLabel(m_lightboxPreviewHolder);
+    setAppIconLabel(m_lightboxCloud, QStringLiteral("cloud"), inspectorText(QStringLiteral("Web video")));
+    m_lightboxCloud->setObjectName(QStringLiteral("lightBoxVidCloudIcon"));
+    m_lightboxCloud->setAlignment(Qt::AlignTop);
+    m_lightboxCloud->hide();
+    m_lightboxPreviewHolder->layout()->addWidget(m_lightboxCloud);
     lightbox->addRow(m_lightboxPreviewHolder);
     NotificationBus::instance().addObserver(QStringLiteral("updateLightBoxPreview"), this,
                                             [this](const QVariant &body) { lightBoxPreviewChanged(body.toString()); });
@@ -196,6 +204,10 @@ void TextInteractionPanel::buildActionViews(QVBoxLayout *layout)
     connect(m_download, &QComboBox::activated, this,
             [this] { send(interactionDownloadCall(m_download->currentData().toString())); });
     download->addRow(inspectorText(QStringLiteral("File")), m_download);
+    m_noDownload = new QLabel(inspectorText(QStringLiteral("Add a .pdf or .zip file to the assets to offer it here.")), this);
+    m_noDownload->setObjectName(QStringLiteral("interactionNoDownloadBtn"));
+    m_noDownload->setWordWrap(true);
+    download->addRow(m_noDownload);
 
     QFormLayout *modal = formView(layout, V::ModalSelect, "interactionModalSelectView");
     m_modal = new QComboBox(this);
@@ -294,6 +306,8 @@ void TextInteractionPanel::populateDownloadDropdownMenu()
     const QSignalBlocker blocker(m_download);
     fillMenu(m_download, files, false);
     m_download->setCurrentIndex(std::max(0, chosen.isEmpty() ? 0 : m_download->findText(chosen)));
+    // The notice shows only while the project has no file to offer.
+    m_noDownload->setVisible(m_download->count() <= 1);
 }
 
 void TextInteractionPanel::fill(const QVariantMap &selection)
@@ -402,9 +416,10 @@ void TextInteractionPanel::showLightboxVideo(const QString &path)
             return;
         m_lightboxPreview->setParent(m_lightboxPreviewHolder);
         m_lightboxPreview->setFixedSize(220, 124);
-        m_lightboxPreviewHolder->layout()->addWidget(m_lightboxPreview);
+        static_cast<QHBoxLayout *>(m_lightboxPreviewHolder->layout())->insertWidget(0, m_lightboxPreview);
         m_lightboxPreview->show();
     }
+    m_lightboxCloud->setVisible(path.contains(QLatin1String("http")));
     const MediaEnvironment &env = mediaEnvironment();
     const QString address = env.previewURL && !path.isEmpty() ? env.previewURL(path) : QString();
     const EditorCall call = EditorCall(QStringLiteral("setVideoPreview")).integer(address.isEmpty() ? 0 : 1).text(address);

@@ -68,6 +68,8 @@ private:
     eCommerceInteractionVC *m_ecommerce = nullptr;
     customInteractionsVC *m_customInteractions = nullptr;
     QWidget *m_lightboxPreviewHolder = nullptr;
+    QLabel *m_lightboxCloud = nullptr;
+    QLabel *m_noDownload = nullptr;
     appImageWell *m_lightboxImage = nullptr;
     WellImageLoader *m_lightboxImageLoader = nullptr;
     QPointer<SidebarPreviewView> m_lightboxPreview;

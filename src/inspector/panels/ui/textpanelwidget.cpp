@@ -192,6 +192,7 @@ void TextPanelWidget::setTextFont(const QString &family)
         return;
     m_typeFace->setText(name);
     send(setTypeFaceCall(name));
+    Q_EMIT fontChosen();
 }
 
 void TextPanelWidget::alignChosen()

@@ -23,6 +23,10 @@ public:
     // The font menu chose a family for the sidebar's text.
     void setTextFont(const QString &family);
 
+Q_SIGNALS:
+    // A new family changes how the page looks: its picture is out of date.
+    void fontChosen();
+
 private:
     void alignChosen();
 

@@ -1,5 +1,6 @@
 #include "inspector/panels/ui/textsectionpanels.h"
 
+#include "assets/assethooks.h"
 #include "canvas/bridge/canvasviewstate.h"
 #include "classes/classsystemhooks.h"
 #include "classes/ui/classrulefield.h"
@@ -160,18 +161,15 @@ EmbellishPanel::EmbellishPanel(QWidget *parent) : InspectorPanel(parent)
     m_speed = menu("animationSpeedBtn", embellishSpeeds());
     connect(m_style, &QComboBox::activated, this, [this](int index) {
         const QString type = embellishStyles().value(index).type;
-        if (!codePage())
-            send(embellishStyleCall(type));
+        apply(embellishStyleCall(type));
         setUIMode(type != QLatin1String("none"));
     });
     connect(m_length, &QComboBox::activated, this, [this](int index) {
         const EmbellishChoice choice = embellishLengths().value(index);
-        if (!codePage())
-            send(embellishLengthCall(choice.type, choice.extra));
+        apply(embellishLengthCall(choice.type, choice.extra));
     });
     connect(m_speed, &QComboBox::activated, this, [this](int index) {
-        if (!codePage())
-            send(embellishSpeedCall(embellishSpeeds().value(index).type));
+        apply(embellishSpeedCall(embellishSpeeds().value(index).type));
     });
     auto segments = [this](const char *name, const QStringList &labels) {
         auto *seg = new appSegmentedControl(this);
@@ -187,12 +185,10 @@ EmbellishPanel::EmbellishPanel(QWidget *parent) : InspectorPanel(parent)
     m_alignment = segments("alignmentSeg", {QStringLiteral("Over"), QStringLiteral("Through"), QStringLiteral("Under")});
     m_stack = segments("stackOrderSeg", {QStringLiteral("Front"), QStringLiteral("Behind")});
     connect(m_alignment, &appSegmentedControl::activated, this, [this](int segment) {
-        if (!codePage())
-            send(embellishAlignmentCall(segment));
+        apply(embellishAlignmentCall(segment));
     });
     connect(m_stack, &appSegmentedControl::activated, this, [this](int segment) {
-        if (!codePage())
-            send(embellishStackCall(segment));
+        apply(embellishStackCall(segment));
     });
     m_colour = new colorPickerWell(this);
     m_colour->setObjectName(QStringLiteral("colorWell"));
@@ -203,15 +199,13 @@ EmbellishPanel::EmbellishPanel(QWidget *parent) : InspectorPanel(parent)
     connect(m_colour, &colorPickerWell::action, this, [this] {
         const QString css = convertNSColorToCSSValue(m_colour->color());
         const QString swatch = m_colour->globalSwatchID;
-        if (!codePage())
-            send(embellishColourCall(css, swatch));
+        apply(embellishColourCall(css, swatch));
         const bool linked = !swatch.isEmpty() && swatch != QLatin1String("notGlobalSwatch");
         if (m_colour->clearBtn())
             m_colour->clearBtn()->setVisible(linked || css.compare(QLatin1String("#000000"), Qt::CaseInsensitive) != 0);
     });
     connect(m_colour, &colorPickerWell::clearActionTriggered, this, [this] {
-        if (!codePage())
-            send(embellishResetColourCall());
+        apply(embellishResetColourCall());
         m_colour->setColor(hexToNSColor(QStringLiteral("#000000")));
         m_colour->globalSwatchID = QString();
         if (m_colour->clearBtn())
@@ -220,13 +214,16 @@ EmbellishPanel::EmbellishPanel(QWidget *parent) : InspectorPanel(parent)
     m_width = new QLineEdit(this);
     m_width->setObjectName(QStringLiteral("widthField"));
     connect(m_width, &QLineEdit::textEdited, this, [this](const QString &text) {
-        if (!codePage())
-            send(embellishWidthCall(text));
+        apply(embellishWidthCall(text));
     });
     m_animated = new QCheckBox(inspectorText(QStringLiteral("Animate")), this);
     m_animated->setObjectName(QStringLiteral("animatedCheck"));
     // The animation switch reaches code pages too.
-    connect(m_animated, &QCheckBox::clicked, this, [this](bool on) { send(embellishAnimateCall(on)); });
+    connect(m_animated, &QCheckBox::clicked, this, [this](bool on) {
+        send(embellishAnimateCall(on));
+        if (codePage())
+            assetHooks().markProjectUnsaved();
+    });
 
     form->addRow(inspectorText(QStringLiteral("Style")), m_style);
     form->addRow(inspectorText(QStringLiteral("Length")), m_length);
@@ -241,6 +238,16 @@ EmbellishPanel::EmbellishPanel(QWidget *parent) : InspectorPanel(parent)
 bool EmbellishPanel::codePage() const
 {
     return pageHooks().isActivePageCodePage();
+}
+
+void EmbellishPanel::apply(const EditorCall &call)
+{
+    // A code page keeps its own markup: the change is not sent there, but the
+    // project still counts as changed.
+    if (codePage())
+        assetHooks().markProjectUnsaved();
+    else
+        send(call);
 }
 
 void EmbellishPanel::setUIMode(bool enabled)

@@ -51,6 +51,8 @@ public:
 
 private:
     bool codePage() const;
+    // Sends the call, or on a code page only marks the project changed.
+    void apply(const EditorCall &call);
 
     QComboBox *m_style, *m_length, *m_speed;
     appSegmentedControl *m_alignment, *m_stack;
