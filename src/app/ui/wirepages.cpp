@@ -433,6 +433,8 @@ void startNewProjectPages(mainAppWindow &window)
             PageOperations &ops = documentPageOperations(w->document());
             // Another project shown by then: this one keeps its default page.
             if (w->document().activeOpenProjectID() == projectID) {
+                // A page sheet opened meanwhile gives way to the chooser.
+                closeNewPageSheet(*w);
                 ops.firstPageFlag = true;
                 ops.showTemplateSelectOnStart();
             }

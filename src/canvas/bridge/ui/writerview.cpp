@@ -163,6 +163,9 @@ void writerView::leave()
     m_animation->setStartValue(m_fade->opacity());
     m_animation->setEndValue(0.0);
     m_animation->start();
+    // It leaves from where it is now (the window may have been resized).
+    if (m_scale->state() != QAbstractAnimation::Running)
+        m_place = geometry();
     animateScale(1.0, 1.2);
     if (m_host.focusCanvas)
         m_host.focusCanvas();
