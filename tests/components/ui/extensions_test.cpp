@@ -68,6 +68,8 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace zunds;
 using namespace zunds::test;
 
@@ -785,19 +787,26 @@ TEST_F(Extensions, AnUpdateFoundAtStartUpInstallsFromTheManagerInPlace)
     auto *info = manager->table()->findChild<addonUpdateButton *>("addonInfoButton");
     ASSERT_NE(info, nullptr);
     info->click();
-    updateInfoPopoverView *notes = nullptr;
+    QPointer<updateInfoPopoverView> notes;
     ASSERT_TRUE(waitUntil([&] {
         for (QWidget *w : QApplication::topLevelWidgets())
             if (auto *p = qobject_cast<updateInfoPopoverView *>(w); p && p->isVisible())
                 notes = p;
-        return notes != nullptr;
+        return !notes.isNull();
     }));
-    QString shownNotes;
+    auto shownNotes = std::make_shared<QString>();
     ASSERT_TRUE(waitUntil([&] {
-        notes->webView()->page()->toPlainText([&](const QString &text) { shownNotes = text; });
-        return shownNotes.contains("Faster");
-    })) << shownNotes.toStdString();
-    notes->close();
+        if (notes)
+            notes->webView()->page()->toPlainText([shownNotes](const QString &text) { *shownNotes = text; });
+        return shownNotes->contains("Faster");
+    })) << shownNotes->toStdString();
+    if (notes)
+        notes->close();
+
+    // The rows may have been built anew meanwhile: the Update button is
+    // looked up again.
+    update = manager->table()->findChild<addonUpdateButton *>("addonUpdateButton");
+    ASSERT_NE(update, nullptr);
 
     prompter.questionAnswers << true;
     const qsizetype before = results.size();

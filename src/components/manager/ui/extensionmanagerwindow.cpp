@@ -282,17 +282,20 @@ void ExtensionManagerWindow::checkForUpdates()
 
 void ExtensionManagerWindow::installExtensionUpdate(addonUpdateButton *button)
 {
+    // The button's texts are taken before the question: the rows can be
+    // built anew while it is asked.
     const QUrl address(button->downloadURL, QUrl::StrictMode);
+    const QString title = button->itemTitle;
+    const QString downloadURL = button->downloadURL;
     if (!m_prompter
         || !m_prompter->question(tr("There is a newer version of this extension available, would you like to install it? "
                                     "It will be downloaded from %1.")
                                      .arg(address.host()),
                                  QStringLiteral("Zunds"), tr("Yes, install"), tr("Cancel")))
         return;
-    qInfo("Begin extension update for %s", qPrintable(button->itemTitle));
+    qInfo("Begin extension update for %s", qPrintable(title));
     ExtensionInstallOptions options;
     options.replaceInstalled = true;
-    const QString downloadURL = button->downloadURL;
     m_installer.downloadExtension(address, options);
     for (qsizetype i = 0; i < m_lists.updates.size(); ++i)
         if (m_lists.updates.at(i).toMap().value(QStringLiteral("downloadURL")).toString() == downloadURL) {
