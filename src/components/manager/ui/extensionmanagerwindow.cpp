@@ -477,16 +477,18 @@ void ExtensionManagerWindow::uninstallExt()
     if (rows.isEmpty())
         return;
     const bool batch = rows.size() > 1;
-    if (batch
-        && (!m_prompter
-            || !m_prompter->question(tr("Are you sure you want to uninstall the selected extensions?"), QStringLiteral("Zunds"),
-                                     tr("Yes, remove Extensions"), tr("Cancel"))))
-        return;
+    // The chosen entries are taken before the question: a check or an
+    // install finishing while it is asked lists the rows anew.
     std::sort(rows.rbegin(), rows.rend());
     QVariantList entries;
     for (int row : std::as_const(rows))
         if (row < m_shown.size())
             entries << m_shown.at(row);
+    if (batch
+        && (!m_prompter
+            || !m_prompter->question(tr("Are you sure you want to uninstall the selected extensions?"), QStringLiteral("Zunds"),
+                                     tr("Yes, remove Extensions"), tr("Cancel"))))
+        return;
     bool themes = false, sections = false, changed = false;
     for (const QVariant &v : std::as_const(entries)) {
         const QVariantMap entry = v.toMap();
