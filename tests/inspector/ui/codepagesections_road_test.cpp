@@ -35,18 +35,31 @@ void clickCodeElement(codePageWKWebView &view, const QString &selector)
     QTest::mouseClick(view.focusProxy() ? view.focusProxy() : &view, Qt::LeftButton, Qt::NoModifier, at);
 }
 
-} // namespace
-
-TEST(CodePageSectionsRoad, ANoteTypedOnACodePageChangesItsCode)
+// The noted code page open, its lead paragraph clicked and shown in the
+// sidebar.
+class CodePageSectionsRoad : public ::testing::Test
 {
+protected:
+    void SetUp() override
+    {
+        view = openCodePage(window, writeCodePageProject(dir, QString::fromUtf8(kNotedPage)));
+        ASSERT_TRUE(view);
+        bar = window.findChild<sidebar *>(QStringLiteral("sidebar"));
+        ASSERT_TRUE(bar);
+        clickCodeElement(*view, QStringLiteral("p.lead"));
+        ASSERT_TRUE(waitUntil([&] { return bar->idField()->text() == QLatin1String("lead"); }));
+    }
+
     QTemporaryDir dir;
     mainAppWindow window;
-    codePageWKWebView *view = openCodePage(window, writeCodePageProject(dir, QString::fromUtf8(kNotedPage)));
-    ASSERT_TRUE(view);
-    sidebar *bar = window.findChild<sidebar *>(QStringLiteral("sidebar"));
-    ASSERT_TRUE(bar);
-    clickCodeElement(*view, QStringLiteral("p.lead"));
-    ASSERT_TRUE(waitUntil([&] { return bar->idField()->text() == QLatin1String("lead"); }));
+    codePageWKWebView *view = nullptr;
+    sidebar *bar = nullptr;
+};
+
+} // namespace
+
+TEST_F(CodePageSectionsRoad, ANoteTypedOnACodePageChangesItsCode)
+{
     auto code = [&] { return activeCodePage(window)->pageCode(); };
     auto canvasCount = [&](const char *selector) {
         return evaluateNow(*window.WKwebCanvas(),
@@ -66,16 +79,8 @@ TEST(CodePageSectionsRoad, ANoteTypedOnACodePageChangesItsCode)
 
 // On a code page an embellishment change reaches neither the code nor the
 // design canvas, but the project counts as changed.
-TEST(CodePageSectionsRoad, AnEmbellishmentChangeOnACodePageMarksTheProjectChanged)
+TEST_F(CodePageSectionsRoad, AnEmbellishmentChangeOnACodePageMarksTheProjectChanged)
 {
-    QTemporaryDir dir;
-    mainAppWindow window;
-    codePageWKWebView *view = openCodePage(window, writeCodePageProject(dir, QString::fromUtf8(kNotedPage)));
-    ASSERT_TRUE(view);
-    sidebar *bar = window.findChild<sidebar *>(QStringLiteral("sidebar"));
-    ASSERT_TRUE(bar);
-    clickCodeElement(*view, QStringLiteral("p.lead"));
-    ASSERT_TRUE(waitUntil([&] { return bar->idField()->text() == QLatin1String("lead"); }));
     ASSERT_TRUE(window.document().changesSaved());
     const QString before = activeCodePage(window)->pageCode();
 

@@ -68,6 +68,18 @@ public:
     }
     WebCanvasView &canvas() { return *window.WKwebCanvas(); }
     int pageCount(const char *script) { return evaluateNow(canvas(), QString::fromLatin1(script)).toInt(); }
+    // Types a count into the field: its Set button shows, and a click on it
+    // applies the count and hides it again.
+    bool typeCountAndSet(QLineEdit *count, QPushButton *set, const QString &text)
+    {
+        count->setFocus();
+        count->selectAll();
+        QTest::keyClicks(count, text);
+        if (set->isHidden())
+            return false;
+        QTest::mouseClick(set, Qt::LeftButton);
+        return set->isHidden();
+    }
     QString js(const QString &script) { return evaluateNow(canvas(), script).toString(); }
     QString classes(const char *id)
     {
@@ -268,12 +280,7 @@ TEST_F(ElementsRoad, AListsItemCountTypedInTheFieldAddsOrDropsItems)
     auto *set = shown<ListPanel>()->findChild<QPushButton *>(QStringLiteral("setListCountBtn"));
     ASSERT_NE(set, nullptr);
     EXPECT_TRUE(set->isHidden());
-    count->setFocus();
-    count->selectAll();
-    QTest::keyClicks(count, QStringLiteral("3"));
-    ASSERT_FALSE(set->isHidden());
-    QTest::mouseClick(set, Qt::LeftButton);
-    EXPECT_TRUE(set->isHidden());
+    ASSERT_TRUE(typeCountAndSet(count, set, QStringLiteral("3")));
     ASSERT_TRUE(waitUntil([&] { return items() == 3; }));
     EXPECT_EQ(pageCount("window.__edits"), 3);
 }
@@ -304,12 +311,7 @@ TEST_F(ElementsRoad, AnAccordionsItemCountAppliesOnSetNotOnLeavingTheField)
     EXPECT_EQ(items(), 2);
     EXPECT_EQ(pageCount("window.__edits"), 0);
 
-    count->setFocus();
-    count->selectAll();
-    QTest::keyClicks(count, QStringLiteral("3"));
-    ASSERT_FALSE(set->isHidden());
-    QTest::mouseClick(set, Qt::LeftButton);
-    EXPECT_TRUE(set->isHidden());
+    ASSERT_TRUE(typeCountAndSet(count, set, QStringLiteral("3")));
     ASSERT_TRUE(waitUntil([&] { return items() == 3; }));
     EXPECT_EQ(pageCount("window.__edits"), 1);
 }
