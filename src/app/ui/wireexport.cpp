@@ -282,8 +282,9 @@ bool ExportController::processExport(const ExportSettings &settings, const QStri
     m_projectID = id;
     m_formsInRun = false;
     // The working view comes up first; the run then names its steps in it
-    // ("Begin Export", "Generating Files", ...). Previews show none.
-    if (!previewStyle) {
+    // ("Begin Export", "Generating Files", ...). Previews show none, and
+    // publishing shows its progress in the publishing window.
+    if (!previewStyle && kind != RunKind::Publish) {
         m_working->resetProgress();
         m_working->setLoadingSheetLabel(tr("Zunds is working, this may take a few moments."));
         const QSize area = m_window.size();

@@ -276,9 +276,11 @@ TEST(ExportRoad, previewTemplateAndPublishingRunsEndWithTheirOwners)
     EXPECT_EQ(w.prompter.shown.size(), asked);
     EXPECT_EQ(hooks->loaded, QStringList{preview});
 
-    // Publishing writes into a private folder of its own, removed after the upload.
+    // Publishing writes into a private folder of its own, removed after the
+    // upload; its progress is the publishing window's to show.
     const qsizetype before = finished.size();
     ASSERT_TRUE(exporter->exportForPublish());
+    EXPECT_FALSE(exporter->workingView()->isVisible());
     ASSERT_TRUE(waitUntil([&] { return finished.size() > before; }, 60000));
     EXPECT_TRUE(finished.last().at(0).toBool());
     ASSERT_EQ(hooks->uploaded.size(), 1);
