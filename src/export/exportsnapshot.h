@@ -136,6 +136,9 @@ struct ExportSnapshot
     // window previews) and the program's sample sound.
     QVariantList customInteractions;
     bool inAppPreview = false, browserPreview = false, previewMode = false;
+    // The window's preview on a system that always shows scroll bars: the
+    // preview's pages hide theirs, so a device shows its full width.
+    bool hideScrollBars = false;
     QString sampleSound;
     // Buy buttons: the shop accounts, and the shop services' addresses by
     // service ("stripe" -> "https://js.stripe.com").

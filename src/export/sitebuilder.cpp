@@ -482,6 +482,8 @@ void SiteBuilder::writeStyleSheet()
                                                            "left out. Install it and export again.")
                                                 .arg(id)};
     css += webp ? addWebPCSSSupport(siteCSS, made) : siteCSS;
+    if (m_s.hideScrollBars)
+        css += QStringLiteral("\n::-webkit-scrollbar {width: 0px !important;height: 0px !important;display: none !important;};\n");
     if (!m_s.docAdditionalCSSCode.isEmpty())
         css += QStringLiteral("\n/* = Additional CSS\n%1 */\n%2\n")
                    .arg(QStringLiteral("-").repeated(62), m_s.docAdditionalCSSCode);

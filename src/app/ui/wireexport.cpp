@@ -13,6 +13,7 @@
 #include "app/shell/ui/documentshell.h"
 #include "app/ui/mainappwindow.h"
 #include "assets/assethooks.h"
+#include "canvas/bridge/canvasviewstate.h"
 #include "canvas/bridge/viewmodes.h"
 #include "canvas/scriptmessagedispatcher.h"
 #include "canvas/scriptview.h"
@@ -278,6 +279,7 @@ bool ExportController::processExport(const ExportSettings &settings, const QStri
     // The interactions' script speaks to the preview it runs in.
     request.snapshot.inAppPreview = kind == RunKind::Preview;
     request.snapshot.previewMode = kind == RunKind::Preview;
+    request.snapshot.hideScrollBars = kind == RunKind::Preview && canvasViewState().scrollBarsForced;
     request.snapshot.browserPreview = kind == RunKind::BrowserPreview;
     m_projectID = id;
     m_formsInRun = false;

@@ -12,6 +12,7 @@
 #include "app/menu/menucommands.h"
 #include "app/menu/ui/mainmenu.h"
 #include "app/ui/wireexport.h"
+#include "canvas/bridge/canvasviewstate.h"
 #include "controls/controltheme.h"
 #include "controls/settingsviewstyle.h"
 #include "controls/ui/hoverbuttons.h"
@@ -264,6 +265,9 @@ TEST(ExportRoad, previewTemplateAndPublishingRunsEndWithTheirOwners)
     const QString preview = out.filePath(QStringLiteral("preview"));
     using Kind = ExportController::RunKind;
     const qsizetype asked = w.prompter.shown.size();
+    // Where the system always shows scroll bars, the window's preview hides
+    // its pages' (a device shows its whole width); a site template keeps them.
+    const bool forced = std::exchange(canvasViewState().scrollBarsForced, true);
     for (Kind kind : {Kind::SiteTemplate, Kind::Preview}) {
         const qsizetype before = finished.size();
         ASSERT_TRUE(exporter->processExport(settings, preview, kind));
@@ -272,7 +276,11 @@ TEST(ExportRoad, previewTemplateAndPublishingRunsEndWithTheirOwners)
         EXPECT_TRUE(finished.last().at(0).toBool());
         EXPECT_TRUE(QFileInfo::exists(preview + QStringLiteral("/index.html")));
         EXPECT_FALSE(QFileInfo::exists(preview + QStringLiteral("/sitemap.xml")));
+        QFile sheet(preview + QStringLiteral("/style.css"));
+        ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
+        EXPECT_EQ(sheet.readAll().contains("::-webkit-scrollbar {width: 0px !important;"), kind == Kind::Preview);
     }
+    canvasViewState().scrollBarsForced = forced;
     EXPECT_EQ(w.prompter.shown.size(), asked);
     EXPECT_EQ(hooks->loaded, QStringList{preview});
 
