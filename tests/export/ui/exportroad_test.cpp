@@ -46,6 +46,19 @@
 using namespace zunds;
 using namespace zunds::test;
 
+namespace {
+
+// Whether the window's notices hold one of the type.
+bool showsNotice(ExportWindow &w, const char *type)
+{
+    for (const NoticeCard &card : w.window.shell()->notices()->stack().notificationStack())
+        if (card.id == QLatin1String(type))
+            return true;
+    return false;
+}
+
+} // namespace
+
 TEST(ExportRoad, exportProjectAskTheSecondTimeAndLoadThePage)
 {
     ExportWindow w;
@@ -568,10 +581,7 @@ TEST(ExportRoad, aCancelledSheetKeepsItsProjectSwitchesAndExportsNothing)
     EXPECT_FALSE(notesDuringSheet) << "tool windows give way to the sheet";
     EXPECT_TRUE(waitUntil([&] { return openers.isToolWindowVisible(toolwindow::notes); }, 5000))
         << "and come back when it ends";
-    bool guide = false;
-    for (const NoticeCard &card : w.window.shell()->notices()->stack().notificationStack())
-        guide = guide || card.id == QLatin1String("exportPublishingGuide");
-    EXPECT_TRUE(guide) << "the publishing guide's notice follows the sheet";
+    EXPECT_TRUE(showsNotice(w, "exportPublishingGuide")) << "the publishing guide's notice follows the sheet";
     Preferences().setBool(QStringLiteral("AppNotifications"), false);
 }
 
@@ -714,10 +724,7 @@ TEST(ExportRoad, aQuickExportKeepsCodePageLinksSocialTextsAndTheKitFonts)
     quick->trigger();
     EXPECT_TRUE(exporter->workingView()->isVisible());
     EXPECT_EQ(exporter->workingView()->infoLabel()->text(), QStringLiteral("Begin Export"));
-    bool guide = false;
-    for (const NoticeCard &card : w.window.shell()->notices()->stack().notificationStack())
-        guide = guide || card.id == QLatin1String("exportPublishingGuide");
-    EXPECT_TRUE(guide) << "a quick export points at the publishing guide too";
+    EXPECT_TRUE(showsNotice(w, "exportPublishingGuide")) << "a quick export points at the publishing guide too";
     Preferences().setBool(QStringLiteral("AppNotifications"), false);
     ASSERT_TRUE(waitUntil([&] { return !finished.isEmpty(); }, 60000));
     ASSERT_TRUE(finished.first().at(0).toBool());
