@@ -365,6 +365,7 @@ void colorManager::connectModel()
             processToggleEditSidebar();
     });
     connect(this, &appManagerFrame::editPaneOpening, this, &colorManager::populateEditControls);
+    connect(&m_model, &ColourManagerModel::setPaneRequested, this, &appManagerFrame::showLeftSidebar);
 }
 
 } // namespace zunds
