@@ -8,7 +8,10 @@
 #include "app/delegate/ui/termswindow.h"
 #include "app/delegate/ui/widgetdelegatewindows.h"
 #include "app/prefs/ui/prefswindow.h"
+#include "components/feskindexstore.h"
+#include "components/feskpaths.h"
 #include "platform/browsers.h"
+#include "platform/soundplayer.h"
 #include "support/uitesthelpers.h"
 #include "support/wheelnotch.h"
 
@@ -26,6 +29,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUrl>
 
 namespace zunds {
@@ -289,6 +293,65 @@ TEST_F(StartWindowsTest, NoticeCardShowsDismissesAndKeepsQuiet)
     start->checkForPushNotifications(feed);
     EXPECT_EQ(start->shownNoticeId(), "b");
     EXPECT_TRUE(start->noticeCard()->url().isEmpty());
+}
+
+struct RecordingSounds : SoundPlayer
+{
+    QStringList played;
+    void play(const QString &path, double) override { played << QFileInfo(path).completeBaseName(); }
+};
+
+// A notice about a component the user has installed is left out; a new
+// notice arrives with its sound, the one shown before comes back quietly, and
+// putting the card away sounds its tone.
+TEST_F(StartWindowsTest, NoticeCardSkipsInstalledComponentsAndSoundsOnlyForNewNotices)
+{
+    agreedAndSetUp();
+    prefs.setBool("playSoundEffects", true);
+    ASSERT_EQ(FeskIndexStore(getFeskRootPath()).appendEntry({{"feskID", "com.store.slider-pro"}}),
+              FeskIndexStore::Result::Written);
+    auto notice = [](const char *id, const char *product) {
+        return QVariant(QVariantMap{{"id", id},
+                                    {"priority", 1},
+                                    {"title", id},
+                                    {"description", "D"},
+                                    {"url", ""},
+                                    {"type", "link"},
+                                    {"product_id", product}});
+    };
+    const QVariantList feed = {notice("slider", "com.store.slider"), notice("other", "com.store.gallery")};
+    RecordingSounds sounds;
+    {
+        Run run(prefs);
+        run.delegate.setSoundPlayer(&sounds);
+        run.delegate.applicationDidFinishLaunching();
+        StartWindow *start = run.windows.startWindow();
+        ASSERT_NE(start, nullptr);
+        start->checkForPushNotifications(feed);
+        EXPECT_EQ(start->shownNoticeId(), "other");
+        ASSERT_TRUE(waitUntil([&] { return sounds.played.contains("push_notification"); }, 5000));
+    }
+    sounds.played.clear();
+    {
+        // The next start shows the same notice again, without its sound.
+        Run run(prefs);
+        run.delegate.setSoundPlayer(&sounds);
+        run.delegate.applicationDidFinishLaunching();
+        StartWindow *start = run.windows.startWindow();
+        ASSERT_NE(start, nullptr);
+        start->checkForPushNotifications(feed);
+        ASSERT_EQ(start->shownNoticeId(), "other");
+        EXPECT_FALSE(start->findChild<QTimer *>("noticeSoundTimer")->isActive());
+        start->dismissNotification();
+        EXPECT_EQ(sounds.played, QStringList{"tone1"});
+        // Nothing of the dismissed notice is kept as the last one shown.
+        EXPECT_FALSE(prefs.contains("lastPushNotificationID"));
+        EXPECT_FALSE(prefs.contains("lastPushNotification"));
+        // A refresh that brings a new notice sounds again.
+        start->checkForPushNotifications(feed + QVariantList{notice("new", "")});
+        EXPECT_EQ(start->shownNoticeId(), "new");
+        ASSERT_TRUE(waitUntil([&] { return sounds.played.contains("push_notification"); }, 5000));
+    }
 }
 
 TEST_F(StartWindowsTest, LinkTilesOpenOnlyWebAddresses)
