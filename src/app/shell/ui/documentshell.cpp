@@ -17,6 +17,7 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -369,6 +370,24 @@ void DocumentShell::removeWindowDimmingWhenDragsLeave(QWidget *manager)
     for (appAssetCollectionView *grid : manager->findChildren<appAssetCollectionView *>())
         connect(grid, &appAssetCollectionView::collectionViewDragExit, this, &DocumentShell::removeWindowDimming,
                 Qt::UniqueConnection);
+}
+
+void DocumentShell::hideDropWindowsAfterDropsOn(QWidget *manager)
+{
+    if (!manager)
+        return;
+    QPointer<DocumentShell> shell(this);
+    for (appAssetCollectionView *grid : manager->findChildren<appAssetCollectionView *>()) {
+        if (!grid->acceptDrop || grid->property("hidesDropWindows").toBool())
+            continue;
+        grid->setProperty("hidesDropWindows", true);
+        grid->acceptDrop = [shell, accept = grid->acceptDrop](const QMimeData *data, int row) {
+            const bool taken = accept(data, row);
+            if (taken && shell)
+                shell->toggleDropWindows(false);
+            return taken;
+        };
+    }
 }
 
 void DocumentShell::removeWindowDimming()
