@@ -15,6 +15,8 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
+#include <QUrl>
 
 #include <functional>
 
@@ -136,9 +138,18 @@ TEST(PrefsWindow, ResetsAndTabHeights)
     window.setPrefTab(2);
     EXPECT_EQ(window.height(), 290);
     EXPECT_EQ(window.geometry().top(), top);
-    EXPECT_TRUE(window.helpUrl().endsWith("knowledge-base/preview-mode-doesnt-work/"));
+    // The help button opens the article of the tab in front.
+    QList<QUrl> opened;
+    window.setURLOpener([&](const QUrl &url) { opened << url; });
+    auto *help = window.findChild<QToolButton *>("prefsHelpBtn");
+    ASSERT_NE(help, nullptr);
+    ASSERT_TRUE(help->isVisible());
+    QTest::mouseClick(help, Qt::LeftButton);
     window.setPrefTab(6);
-    EXPECT_TRUE(window.helpUrl().endsWith("knowledge-base/auto-backup/"));
+    QTest::mouseClick(help, Qt::LeftButton);
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_TRUE(opened[0].toString().endsWith("knowledge-base/preview-mode-doesnt-work/"));
+    EXPECT_TRUE(opened[1].toString().endsWith("knowledge-base/auto-backup/"));
 }
 
 // "Manage Fonts" opens the font manager once a document window has made it

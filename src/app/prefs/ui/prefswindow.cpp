@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -19,6 +20,8 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace zunds {
@@ -60,6 +63,16 @@ PrefsWindow::PrefsWindow(AppDelegate &delegate, QWidget *parent)
     m_tabs->addTab(buildAITab(), tr("AI"));
     m_tabs->addTab(buildBackupTab(), tr("Backup"));
     layout->addWidget(m_tabs);
+    // Help for the tab in front: the backup article on Backup, the preview
+    // troubleshooting article elsewhere.
+    auto *help = new QToolButton(m_tabs);
+    help->setObjectName(QStringLiteral("prefsHelpBtn"));
+    help->setText(QStringLiteral("?"));
+    help->setToolTip(tr("Help"));
+    help->setAccessibleName(tr("Help"));
+    help->setAutoRaise(true);
+    connect(help, &QToolButton::clicked, this, &PrefsWindow::openHelpURL);
+    m_tabs->setCornerWidget(help, Qt::TopRightCorner);
     connect(m_tabs, &QTabWidget::currentChanged, this, &PrefsWindow::setPrefTab);
     connect(&delegate, &AppDelegate::changeAppColour, this, &PrefsWindow::setWindowThemeColor);
     setWindowThemeColor();
@@ -113,6 +126,15 @@ QString PrefsWindow::helpUrl() const
         base += QLatin1Char('/');
     return base + (currentTab() == 6 ? QStringLiteral("knowledge-base/auto-backup/")
                                      : QStringLiteral("knowledge-base/preview-mode-doesnt-work/"));
+}
+
+void PrefsWindow::openHelpURL()
+{
+    const QUrl url(helpUrl());
+    if (m_openURL)
+        m_openURL(url);
+    else
+        QDesktopServices::openUrl(url);
 }
 
 QCheckBox *PrefsWindow::addSwitch(QWidget *tab, const QString &key, const QString &title)
