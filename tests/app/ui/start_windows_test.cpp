@@ -12,6 +12,7 @@
 #include "components/feskpaths.h"
 #include "platform/browsers.h"
 #include "platform/soundplayer.h"
+#include "support/scriptedprompter.h"
 #include "support/uitesthelpers.h"
 #include "support/wheelnotch.h"
 
@@ -20,6 +21,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -29,6 +31,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QUrl>
 
@@ -231,6 +234,62 @@ TEST_F(StartWindowsTest, RecentListKeepsOrderAcrossARestartAndOpensOnDoubleClick
     EXPECT_TRUE(table->item(0)->text().startsWith("beta\n"));
     start->clearRecentProjects();
     EXPECT_TRUE(start->noRecentsLabel()->isVisible());
+}
+
+// The recent list as the pointer uses it: a double-click opens a row, a right
+// click selects the row under it and opens the row's menu (none below the
+// last row), and a row whose file is gone says so and stays.
+TEST_F(StartWindowsTest, RecentRowsTakeRealClicksAndAGoneFileSaysSo)
+{
+    agreedAndSetUp();
+    const QString a = touch(dir.path() + "/alpha.zund"), b = touch(dir.path() + "/beta.zund");
+    {
+        RecentProjects recents(prefs);
+        for (const QString &path : {a, b})
+            recents.noteProject(path);
+    }
+    ScriptedPrompter prompter;
+    Run run(prefs);
+    run.delegate.setPrompter(&prompter);
+    run.delegate.applicationDidFinishLaunching();
+    StartWindow *start = run.windows.startWindow();
+    ASSERT_NE(start, nullptr);
+    QListWidget *table = start->recentFileTable();
+    ASSERT_EQ(table->count(), 2); // beta, alpha
+    auto centre = [table](int row) { return table->visualItemRect(table->item(row)).center(); };
+    auto doubleClick = [table, &centre](int row) {
+        // A real double-click: press and release, then the second press
+        // arrives as the double-click.
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, centre(row));
+        QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, centre(row));
+    };
+
+    table->setCurrentRow(0);
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, centre(1),
+                                 table->viewport()->mapToGlobal(centre(1)));
+    QApplication::sendEvent(table->viewport(), &rightClick);
+    EXPECT_EQ(table->currentRow(), 1);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->title(), "Recent Files Menu");
+    menu->close();
+    const QPoint below(10, table->viewport()->height() - 2);
+    ASSERT_EQ(table->itemAt(below), nullptr);
+    QContextMenuEvent belowClick(QContextMenuEvent::Mouse, below, table->viewport()->mapToGlobal(below));
+    QApplication::sendEvent(table->viewport(), &belowClick);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+
+    QFile::remove(a);
+    doubleClick(1);
+    EXPECT_TRUE(run.opened.isEmpty());
+    ASSERT_EQ(prompter.shown.size(), 1);
+    EXPECT_EQ(prompter.shown[0].title, "Missing File");
+    EXPECT_EQ(prompter.shown[0].message,
+              "This file (alpha.zund) can no longer be found. It may have been renamed or deleted.");
+    EXPECT_EQ(table->count(), 2);
+
+    doubleClick(0);
+    EXPECT_EQ(run.opened, QStringList{b});
 }
 
 TEST_F(StartWindowsTest, NewOpenAndPreferencesHandOver)
