@@ -47,6 +47,10 @@ DocumentShell::DocumentShell(QWidget *canvasContainer, ZundsDocument *document, 
     m_rightSidebar->addPane(QStringLiteral("classEditor"), tr("Class Editor"));
     // The class editor joins the sidebar only while a class is being edited.
     m_rightSidebar->setSingleTabMode(true);
+    connect(m_leftSidebar, &SidebarPanel::resetWidthRequested, this, [this] { resetSideBarWidth(0); });
+    connect(m_leftSidebar, &SidebarPanel::hideRequested, this, [this] { hideSideBar(0); });
+    connect(m_rightSidebar, &SidebarPanel::resetWidthRequested, this, [this] { resetSideBarWidth(1); });
+    connect(m_rightSidebar, &SidebarPanel::hideRequested, this, [this] { hideSideBar(1); });
     connect(m_leftSidebar, &SidebarPanel::paneSelected, this, &DocumentShell::leftPaneSelected);
     m_canvasHost = new QWidget;
     m_canvasHost->setObjectName(QStringLiteral("canvasHost"));
