@@ -5,6 +5,7 @@
 #include "app/delegate/appdelegate.h"
 #include "app/delegate/fixedlists.h"
 #include "app/prefs/prefskeys.h"
+#include "controls/ui/appstyle.h"
 #include "canvas/notificationbus.h"
 #include "platform/browsers.h"
 #include "platform/preferences.h"
@@ -67,14 +68,16 @@ PrefsWindow::PrefsWindow(AppDelegate &delegate, QWidget *parent)
     // troubleshooting article elsewhere.
     auto *help = new QToolButton(m_tabs);
     help->setObjectName(QStringLiteral("prefsHelpBtn"));
-    help->setText(QStringLiteral("?"));
+    setAppIcon(help, QStringLiteral("question-circle"), tr("Help"));
     help->setToolTip(tr("Help"));
-    help->setAccessibleName(tr("Help"));
     help->setAutoRaise(true);
     connect(help, &QToolButton::clicked, this, &PrefsWindow::openHelpURL);
     m_tabs->setCornerWidget(help, Qt::TopRightCorner);
     connect(m_tabs, &QTabWidget::currentChanged, this, &PrefsWindow::setPrefTab);
     connect(&delegate, &AppDelegate::changeAppColour, this, &PrefsWindow::setWindowThemeColor);
+    // The code editor takes a new code font at once; it listens by name.
+    connect(this, &PrefsWindow::codeEditorFontChanged, this,
+            [] { NotificationBus::instance().post(QStringLiteral("codeEditorFontChanged")); });
     setWindowThemeColor();
     setPrefTab(0);
 }
