@@ -294,13 +294,9 @@ void mainAppWindow::setUpMenus()
     connect(
         &files, &ProjectFiles::projectFileRead, this,
         [] {
-            ToolWindowOpeners &tools = ToolWindowOpeners::instance();
-            if (AppDelegate *delegate = AppDelegate::instance()) {
-                tools.restoreAdditionalWindowState(delegate->prefs());
-            } else {
-                Preferences prefs;
-                tools.restoreAdditionalWindowState(prefs);
-            }
+            withProgramPreferences([](Preferences &prefs) {
+                ToolWindowOpeners::instance().restoreAdditionalWindowState(prefs);
+            });
         },
         Qt::QueuedConnection);
     connect(

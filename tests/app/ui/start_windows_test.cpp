@@ -65,6 +65,14 @@ protected:
             QObject::connect(&delegate, &AppDelegate::newProjectRequested, [this] { ++newProjects; });
             QObject::connect(&delegate, &AppDelegate::openDocRequested, [this] { ++openDocs; });
         }
+        // Starts the run (with a sound player, when given) and hands back its start window.
+        StartWindow *launch(SoundPlayer *sounds = nullptr)
+        {
+            if (sounds)
+                delegate.setSoundPlayer(sounds);
+            delegate.applicationDidFinishLaunching();
+            return windows.startWindow();
+        }
         AppDelegate delegate;
         WidgetDelegateWindows windows;
         int quits = 0, newProjects = 0, openDocs = 0;
@@ -382,9 +390,7 @@ TEST_F(StartWindowsTest, NoticeCardSkipsInstalledComponentsAndSoundsOnlyForNewNo
     RecordingSounds sounds;
     {
         Run run(prefs);
-        run.delegate.setSoundPlayer(&sounds);
-        run.delegate.applicationDidFinishLaunching();
-        StartWindow *start = run.windows.startWindow();
+        StartWindow *start = run.launch(&sounds);
         ASSERT_NE(start, nullptr);
         start->checkForPushNotifications(feed);
         EXPECT_EQ(start->shownNoticeId(), "other");
@@ -394,9 +400,7 @@ TEST_F(StartWindowsTest, NoticeCardSkipsInstalledComponentsAndSoundsOnlyForNewNo
     {
         // The next start shows the same notice again, without its sound.
         Run run(prefs);
-        run.delegate.setSoundPlayer(&sounds);
-        run.delegate.applicationDidFinishLaunching();
-        StartWindow *start = run.windows.startWindow();
+        StartWindow *start = run.launch(&sounds);
         ASSERT_NE(start, nullptr);
         start->checkForPushNotifications(feed);
         ASSERT_EQ(start->shownNoticeId(), "other");
