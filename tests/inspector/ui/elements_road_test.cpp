@@ -356,11 +356,8 @@ TEST_F(ElementsRoad, AWordPressContainerKindIsChosenAndShown)
 TEST(ListMenuManager, TheMenuManagerButtonOpensTheMenuTheListIsBoundTo)
 {
     QTemporaryDir dir;
-    ProjectState state;
-    state.projectID = QStringLiteral("LISTMENU");
-    state.zundData = QStringLiteral("<div class=\"page\" id=\"pc-1\" data-page-id=\"1\"><section class=\"zund\">"
-                                    "<div class=\"container\"><ul id=\"menu\"><li>One</li><li>Two</li></ul>"
-                                    "</div></section></div>");
+    ProjectState state =
+        inspectorSiteState(QStringLiteral("LISTMENU"), QStringLiteral("<ul id=\"menu\"><li>One</li><li>Two</li></ul>"));
     auto menu = [](const char *name, const char *id) {
         return QVariantMap{{"Name", name}, {"ID", id}, {"Data", QStringLiteral("[]")}};
     };
