@@ -702,3 +702,21 @@ TEST_F(TwoProjects, LanguageRestartWaitsForTheProjectsAndStopsOnCancel)
     EXPECT_TRUE(delegate.relaunchOnExit());
     EXPECT_TRUE(tabs().tabBar().tabIDs().isEmpty());
 }
+
+// Tab and Shift+Tab in the canvas switch to the next and the previous project
+// (wrapping round) instead of moving the focus on.
+TEST_F(TwoProjects, TabbingOutOfTheCanvasSwitchesProjects)
+{
+    auto press = [&](bool back) {
+        WebCanvasView *view = window.WKwebCanvas();
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return view->focusProxy() != nullptr; }));
+        view->setFocus();
+        QTest::keyClick(view->focusProxy(), back ? Qt::Key_Backtab : Qt::Key_Tab,
+                        back ? Qt::ShiftModifier : Qt::NoModifier);
+    };
+    press(false);
+    EXPECT_TRUE(waitUntil([&] { return window.document().activeOpenProjectID() == idA; }));
+    press(true);
+    EXPECT_TRUE(waitUntil([&] { return window.document().activeOpenProjectID() == idB; }));
+}
