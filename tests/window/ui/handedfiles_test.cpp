@@ -159,4 +159,28 @@ TEST_F(HandedFiles, OpenFromTheStartWindowComesBackWhenCancelledAndOpensEveryCho
     EXPECT_FALSE(windows->startWindow()->isVisible());
 }
 
+// A package chosen in Open from the start window installs over the start
+// window, as one handed over by the file manager does: no empty document
+// window comes up.
+TEST_F(HandedFiles, APackageChosenInOpenInstallsOverTheStartWindow)
+{
+    junkFile(QStringLiteral("Thing.zex"));
+    whenFileDialogShows([&](QFileDialog *dialog) {
+        dialog->setDirectory(dir.path());
+        dialog->selectNameFilter(QStringLiteral("Zund packages (*.zex)"));
+        QLineEdit *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        if (!name) {
+            ADD_FAILURE() << "the file dialog has no name field";
+            dialog->reject();
+            return;
+        }
+        name->setText(QStringLiteral("Thing.zex"));
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    windows->startWindow()->findChild<QPushButton *>(QStringLiteral("openDocButton"))->click();
+    EXPECT_TRUE(waitUntil([&] { return shownMentioning(QStringLiteral("Thing.zex")); }));
+    EXPECT_EQ(mainAppWindow::currentDocumentWindow(), nullptr);
+    EXPECT_TRUE(windows->startWindow()->isVisible());
+}
+
 } // namespace
