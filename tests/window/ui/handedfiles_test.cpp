@@ -83,6 +83,29 @@ struct HandedFiles : ::testing::Test
         file.write("not a zip");
         return path;
     }
+    QPushButton *openButton() const
+    {
+        return windows->startWindow()->findChild<QPushButton *>(QStringLiteral("openDocButton"));
+    }
+    // The start window's Open, then `names` typed into the file dialog (in
+    // this test's folder, under `filter` when given) and Return.
+    void openFromTheStartWindow(const QString &names, const QString &filter = {})
+    {
+        whenFileDialogShows([this, names, filter](QFileDialog *dialog) {
+            dialog->setDirectory(dir.path());
+            if (!filter.isEmpty())
+                dialog->selectNameFilter(filter);
+            QLineEdit *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            if (!name) {
+                ADD_FAILURE() << "the file dialog has no name field";
+                dialog->reject();
+                return;
+            }
+            name->setText(names);
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        openButton()->click();
+    }
     bool shownMentioning(const QString &text) const
     {
         return std::any_of(prompter.shown.cbegin(), prompter.shown.cend(),
@@ -124,7 +147,6 @@ TEST_F(HandedFiles, APackageGivenWithAProjectFollowsItInTheDocumentWindow)
 // the projects chosen together all open in the document window.
 TEST_F(HandedFiles, OpenFromTheStartWindowComesBackWhenCancelledAndOpensEveryChosenProject)
 {
-    auto openButton = [this] { return windows->startWindow()->findChild<QPushButton *>(QStringLiteral("openDocButton")); };
     ASSERT_NE(openButton(), nullptr);
     QString title;
     whenFileDialogShows([&](QFileDialog *dialog) {
@@ -138,18 +160,7 @@ TEST_F(HandedFiles, OpenFromTheStartWindowComesBackWhenCancelledAndOpensEveryCho
 
     copyArchiveFixture(dir, QStringLiteral("full.zund"), QStringLiteral("Alpha.zund"));
     copyArchiveFixture(dir, QStringLiteral("partial.zund"), QStringLiteral("Beta.zund"));
-    whenFileDialogShows([&](QFileDialog *dialog) {
-        dialog->setDirectory(dir.path());
-        QLineEdit *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-        if (!name) {
-            ADD_FAILURE() << "the file dialog has no name field";
-            dialog->reject();
-            return;
-        }
-        name->setText(QStringLiteral("\"Alpha.zund\" \"Beta.zund\""));
-        QTest::keyClick(name, Qt::Key_Return);
-    });
-    openButton()->click();
+    openFromTheStartWindow(QStringLiteral("\"Alpha.zund\" \"Beta.zund\""));
     ASSERT_TRUE(waitUntil(
         [&] {
             mainAppWindow *window = mainAppWindow::currentDocumentWindow();
@@ -165,19 +176,7 @@ TEST_F(HandedFiles, OpenFromTheStartWindowComesBackWhenCancelledAndOpensEveryCho
 TEST_F(HandedFiles, APackageChosenInOpenInstallsOverTheStartWindow)
 {
     junkFile(QStringLiteral("Thing.zex"));
-    whenFileDialogShows([&](QFileDialog *dialog) {
-        dialog->setDirectory(dir.path());
-        dialog->selectNameFilter(QStringLiteral("Zund packages (*.zex)"));
-        QLineEdit *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-        if (!name) {
-            ADD_FAILURE() << "the file dialog has no name field";
-            dialog->reject();
-            return;
-        }
-        name->setText(QStringLiteral("Thing.zex"));
-        QTest::keyClick(name, Qt::Key_Return);
-    });
-    windows->startWindow()->findChild<QPushButton *>(QStringLiteral("openDocButton"))->click();
+    openFromTheStartWindow(QStringLiteral("Thing.zex"), QStringLiteral("Zund packages (*.zex)"));
     EXPECT_TRUE(waitUntil([&] { return shownMentioning(QStringLiteral("Thing.zex")); }));
     EXPECT_EQ(mainAppWindow::currentDocumentWindow(), nullptr);
     EXPECT_TRUE(windows->startWindow()->isVisible());
