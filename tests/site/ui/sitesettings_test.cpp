@@ -16,6 +16,8 @@
 #include "fonts/ui/webfontmenu.h"
 #include "model/archive/keyedarchive.h"
 #include "model/pageobj.h"
+#include "pages/ui/pagenavigator.h"
+#include "pages/ui/pagetreeitemmodel.h"
 #include "site/settings/ui/siteoptions.h"
 #include "support/libraryguard.h"
 
@@ -139,6 +141,12 @@ TEST(SiteSettings, EveryTabWritesItsKeysFromClicksAndKeysAndTheSavedFileKeepsThe
     EXPECT_EQ(pageValues(*live(), "pageLang"), QStringList({"fr", "fr"}));
     EXPECT_EQ(live()->defaultPageExt, "php");
     EXPECT_EQ(pageValues(*live(), "pageSuffix"), QStringList({"php", "php"}));
+    // The navigator shows the new suffix on its rows at once.
+    auto *navigator = window.findChild<pageNavigator *>();
+    ASSERT_NE(navigator, nullptr);
+    auto *tree = static_cast<PageTreeItemModel *>(navigator->pageTree()->model());
+    EXPECT_EQ(tree->indexForID(live()->pageData.first()->pageId()).data(PageTreeItemModel::ExtensionRole).toString(),
+              QStringLiteral("php"));
     EXPECT_TRUE(live()->disableAnimOnMobile);
     EXPECT_TRUE(live()->embedAssetsByDefault);
     EXPECT_FALSE(window.document().changesSaved());
