@@ -31,6 +31,9 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QMenu>
+
 using namespace zunds;
 using namespace zunds::test;
 
@@ -141,12 +144,19 @@ TEST(SiteSettings, EveryTabWritesItsKeysFromClicksAndKeysAndTheSavedFileKeepsThe
     EXPECT_EQ(pageValues(*live(), "pageLang"), QStringList({"fr", "fr"}));
     EXPECT_EQ(live()->defaultPageExt, "php");
     EXPECT_EQ(pageValues(*live(), "pageSuffix"), QStringList({"php", "php"}));
-    // The navigator shows the new suffix on its rows at once.
+    // The navigator and the page menus show the new suffix at once.
     auto *navigator = window.findChild<pageNavigator *>();
     ASSERT_NE(navigator, nullptr);
     auto *tree = static_cast<PageTreeItemModel *>(navigator->pageTree()->model());
     EXPECT_EQ(tree->indexForID(live()->pageData.first()->pageId()).data(PageTreeItemModel::ExtensionRole).toString(),
               QStringLiteral("php"));
+    QStringList pageMenu;
+    for (QMenu *menu : window.findChildren<QMenu *>(QStringLiteral("pageDropDownMenu")))
+        for (QAction *item : menu->actions())
+            pageMenu << item->text();
+    ASSERT_FALSE(pageMenu.isEmpty());
+    for (const QString &title : pageMenu)
+        EXPECT_FALSE(title.contains(QLatin1String(".html"))) << title.toStdString();
     EXPECT_TRUE(live()->disableAnimOnMobile);
     EXPECT_TRUE(live()->embedAssetsByDefault);
     EXPECT_FALSE(window.document().changesSaved());
