@@ -296,6 +296,18 @@ void ClassTokenField::resizeEvent(QResizeEvent *event)
     relayout();
 }
 
+void ClassTokenField::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // A larger interface font may move the typed text to a line of its own:
+    // the field grows to keep it in.
+    if (event->type() == QEvent::FontChange) {
+        relayout();
+        setMinimumHeight(std::max(minimumHeight(), heightForWidth(width())));
+        updateGeometry();
+    }
+}
+
 void ClassTokenField::mousePressEvent(QMouseEvent *event)
 {
     QWidget::mousePressEvent(event);

@@ -174,11 +174,11 @@ TEST_F(ClassFieldRoad, ReturnTakesTheHighlightedSuggestionAndHoverShowsTheInfo)
     QWidget *side = window.shell()->rightSidebar();
     const QPoint sideTop = side->mapTo(&window, QPoint(0, 0));
     const QPoint place(sideTop.x() - panel->width() - 20, sideTop.y() + 80);
-    ASSERT_TRUE(waitUntil([&] { return panel->pos() == place + QPoint(10, 0); }, 5000))
-        << panel->pos().x() << "," << panel->pos().y() << " want " << place.x() + 10 << "," << place.y();
     auto *fade = qobject_cast<QGraphicsOpacityEffect *>(panel->graphicsEffect());
     ASSERT_NE(fade, nullptr);
-    EXPECT_DOUBLE_EQ(fade->opacity(), 1.0);
+    ASSERT_TRUE(waitUntil([&] { return panel->pos() == place + QPoint(10, 0) && fade->opacity() >= 1.0; }, 5000))
+        << panel->pos().x() << "," << panel->pos().y() << " want " << place.x() + 10 << "," << place.y()
+        << " opacity " << fade->opacity();
     EXPECT_EQ(panel->titleLabel()->text(), QStringLiteral(".my-cart"));
     EXPECT_EQ(panel->ruleTable()->count(), 1);
     ASSERT_TRUE(waitUntil([&] { return panel->countLabel()->text() == QLatin1String("1"); }));
