@@ -188,7 +188,7 @@ TEST(SectionRoutes, InsertsRunInOrderAndCountOnlyLibrarySections)
                            R"({"zunds":[{"zundPath":"/lib/s1.zund","insertLocation":0},)"
                            R"({"zundPath":"/lib/s2.zund","targetID":"l7","insertPosition":0},)"
                            R"({"zundPath":"/etc/passwd"},{"note":"no path"}]})"),
-              R"({"insertedZunds":2,"ok":true})");
+              R"({"insertedZunds":2,"ok":1})");
     EXPECT_EQ(library.calls,
               QStringList({"Zunds.sections.selectPageEdge('first');", "targetZundZone = AP;", "insert /lib/s1.zund 0",
                            "zundAddComplete();", R"(Zunds.sections.selectByLayerID("l7");)", "targetZundZone = AP;",
@@ -200,16 +200,16 @@ TEST(SectionRoutes, InsertsRunInOrderAndCountOnlyLibrarySections)
     EXPECT_EQ(libraryRoute(host, "POST", "/zund-section/insert",
                            R"({"insertLocation":2,"insertPosition":0,"zunds":[{"zundPath":"/lib/s1.zund"},)"
                            R"({"zundPath":"/lib/s3.zund","insertLocation":0}]})"),
-              R"({"insertedZunds":2,"ok":true})");
+              R"({"insertedZunds":2,"ok":1})");
     EXPECT_EQ(library.calls, QStringList({"targetZundZone = 'footer';", "insert /lib/s1.zund 0", "zundAddComplete();",
                                           "targetZundZone = 'nav';", "insert /lib/s3.zund 0", "zundAddComplete();"}));
 
     library.calls.clear();
     EXPECT_EQ(libraryRoute(host, "POST", "/zund-section/insert",
                            R"({"zunds":[{"zundPath":"/lib/s1.zund","targetID":"l1\");alert(1);//"}]})"),
-              R"({"error":"Invalid targetID","insertedZunds":0,"ok":false,"targetID":"l1\");alert(1);//"})");
+              R"({"error":"Invalid targetID","insertedZunds":0,"ok":0,"targetID":"l1\");alert(1);//"})");
     EXPECT_EQ(libraryRoute(host, "POST", "/zund-section/insert", R"({"action":"insert"})"),
-              R"({"insertedZunds":0,"ok":false})");
+              R"({"insertedZunds":0,"ok":0})");
     const QString malformed = libraryRoute(host, "POST", "/zund-section/insert", "[1");
     EXPECT_TRUE(malformed.startsWith(R"({"details":")") && malformed.endsWith(R"(","error":"Invalid JSON body","ok":false})"))
         << malformed.toStdString();
@@ -283,17 +283,17 @@ TEST(ComponentRoutes, ListingAndInsertsAtTheTarget)
     EXPECT_EQ(libraryRoute(host, "POST", "/fesk-element/insert",
                            R"({"targetID":"l4","insertPosition":2,"fesks":[{"feskID":"1,1"},{"feskID":"map-1"},)"
                            R"({"feskID":"gal-2"},{"feskID":"<img src=x onerror=alert(1)>"},{"feskID":7}]})"),
-              R"({"insertedFesks":2,"ok":true})");
+              R"({"insertedFesks":2,"ok":1})");
     EXPECT_EQ(library.calls,
               QStringList({R"(addFeskToPage("core", "1,1", "1,1", 2, false, Zunds.sections.byLayerID("l4"), false);)",
                            R"(addFeskToPage("custom", "<div>map</div>", "map-1", 2, false, Zunds.sections.byLayerID("l4"), false);)"}));
 
     library.calls.clear();
     EXPECT_EQ(libraryRoute(host, "POST", "/fesk-element/insert", R"({"fesks":[{"feskID":"1,1"}]})"),
-              R"({"insertedFesks":0,"ok":false})");
+              R"({"insertedFesks":0,"ok":0})");
     EXPECT_EQ(libraryRoute(host, "POST", "/fesk-element/insert",
                            R"({"targetID":"l4'+x+'","fesks":[{"feskID":"1,1"}]})"),
-              R"({"error":"Invalid targetID","insertedFesks":0,"ok":false,"targetID":"l4'+x+'"})");
+              R"({"error":"Invalid targetID","insertedFesks":0,"ok":0,"targetID":"l4'+x+'"})");
     EXPECT_TRUE(library.calls.isEmpty());
 }
 

@@ -510,10 +510,10 @@ TEST_F(BridgeEndToEnd, ASectionIsInsertedAndItsTextUpdated)
     const QString path = listing.value("zunds").toArray().first().toObject().value("path").toString();
     const QJsonObject inserted =
         tool("manage_zunds_sections", {{"action", "insert"}, {"zunds", QJsonArray{QJsonObject{{"zundPath", path}}}}});
-    EXPECT_EQ(compact(inserted), R"({"insertedZunds":1,"ok":true})");
+    EXPECT_EQ(compact(inserted), R"({"insertedZunds":1,"ok":1})");
     const QJsonObject refused = tool("manage_zunds_sections",
                                      {{"action", "insert"}, {"zunds", QJsonArray{QJsonObject{{"zundPath", "/etc/hosts"}}}}});
-    EXPECT_EQ(compact(refused), R"({"insertedZunds":0,"ok":false})");
+    EXPECT_EQ(compact(refused), R"({"insertedZunds":0,"ok":0})");
 
     // The section's text elements appear in the map once the canvas has it.
     QString targetID;

@@ -319,7 +319,7 @@ QJsonObject handleSectionInsertRoute(BridgeDocumentHost *host, const BridgeReque
     for (const QJsonValue &value : std::as_const(entries)) {
         const QJsonValue target = value.toObject().value(QStringLiteral("targetID"));
         if (target.isString() && !target.toString().isEmpty() && !isCanvasElementID(target.toString()))
-            return QJsonObject{{kSecOk, false}, {QStringLiteral("insertedZunds"), 0},
+            return QJsonObject{{kSecOk, 0}, {QStringLiteral("insertedZunds"), 0},
                                {kSecError, QStringLiteral("Invalid targetID")}, {QStringLiteral("targetID"), target}};
     }
     return onLibrary(host, request, [&entries](BridgeLibraryHost &library) {
@@ -348,7 +348,7 @@ QJsonObject handleSectionInsertRoute(BridgeDocumentHost *host, const BridgeReque
             library.runCanvasScript(QStringLiteral("zundAddComplete();"));
             ++inserted;
         }
-        return QJsonObject{{kSecOk, inserted > 0}, {QStringLiteral("insertedZunds"), inserted}};
+        return QJsonObject{{kSecOk, inserted > 0 ? 1 : 0}, {QStringLiteral("insertedZunds"), inserted}};
     });
 }
 
@@ -372,7 +372,7 @@ QJsonObject handleComponentInsertRoute(BridgeDocumentHost *host, const BridgeReq
         return *refused;
     const QJsonValue targetValue = body.value(QStringLiteral("targetID"));
     const QString targetID = targetValue.isString() ? targetValue.toString() : QString();
-    const QJsonObject none{{kSecOk, false}, {QStringLiteral("insertedFesks"), 0}};
+    const QJsonObject none{{kSecOk, 0}, {QStringLiteral("insertedFesks"), 0}};
     if (targetID.isEmpty())
         return none;
     if (!isCanvasElementID(targetID)) {
@@ -411,7 +411,7 @@ QJsonObject handleComponentInsertRoute(BridgeDocumentHost *host, const BridgeReq
             library.runCanvasScript(componentInsertScript(kind, html, id, position, targetID));
             ++inserted;
         }
-        return QJsonObject{{kSecOk, inserted > 0}, {QStringLiteral("insertedFesks"), inserted}};
+        return QJsonObject{{kSecOk, inserted > 0 ? 1 : 0}, {QStringLiteral("insertedFesks"), inserted}};
     });
 }
 

@@ -209,6 +209,13 @@ bool ProjectFiles::writeProjectFile(const QString &projectID, const QString &pat
         *error = tr(kStoreErrorMessage);
         return false;
     }
+    // A normal save whose file vanished writes nothing: the folder may be
+    // gone or unmounted, and Save As is the way to a sound place.
+    if (path == documentPath(projectID) && !QFileInfo::exists(path)) {
+        qCWarning(lcDocument).noquote() << "Save refused, the file is gone:" << path;
+        error->clear();
+        return false;
+    }
     state->projectID = projectID;
     // The file opens on the page shown when it was saved.
     if (!shownPage.isEmpty())
@@ -246,7 +253,11 @@ void ProjectFiles::finishSave(const QString &projectID, bool ok, const QString &
     } else {
         // The project stays unsaved and the user learns why.
         m_document.setProjectStateUnsaved(projectID);
-        m_document.fileErrorAlert(error);
+        // No reason given: the file's place is gone, and a report may help.
+        if (error.isEmpty())
+            m_document.offerStatusReportAfterSaveError();
+        else
+            m_document.fileErrorAlert(error);
     }
     Q_EMIT titleChanged();
     Q_EMIT saveFinished(projectID, ok, error);

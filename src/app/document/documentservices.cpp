@@ -116,6 +116,20 @@ void ZundsDocument::fileErrorAlert(const QString &message)
         m_prompter->basicAlert(kProductTitle, message);
 }
 
+void ZundsDocument::offerStatusReportAfterSaveError()
+{
+    if (!m_prompter)
+        return;
+    const bool report = m_prompter->question(
+        tr("Sorry, Zunds was unable to save the file data as there was an error with the location being saved to, "
+           "please try using the Save As command and saving to an alternative location. Would you like to generate "
+           "a status report? If you file a bug report and include this report, it could help us fix the issue "
+           "faster."),
+        tr("Save Error"), tr("Yes, generate report"), tr("No"));
+    if (report)
+        Q_EMIT statusReportRequested();
+}
+
 void ZundsDocument::openURLAlert(const QString &address)
 {
     if (!m_prompter)

@@ -194,6 +194,9 @@ public:
     void showErrorAlert(const QVariantMap &alert);
     void errorAlert(const QString &messageKey);
     void fileErrorAlert(const QString &message);
+    // The project's file vanished from its place: nothing was saved; the
+    // user may make a status report for support.
+    void offerStatusReportAfterSaveError();
     void openURLAlert(const QString &address);
     void alertWithHelpLink(const QString &title, const QString &message, const QString &address);
     // A one-button alert with a "Don't show this warning in future." box; the
@@ -232,6 +235,8 @@ public:
     QStringList reservedEditorClassNames;
 
 Q_SIGNALS:
+    // The user asked for a status report after a failed save.
+    void statusReportRequested();
     void activeProjectChanged(const QString &projectID);
     void unsavedStateChanged(const QString &projectID, bool changesSaved);
     // Each time a project is marked as changed (the preview and the

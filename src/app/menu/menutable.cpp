@@ -280,7 +280,9 @@ std::vector<MenuSpec> buildTable()
                       item(-1, "Magic Install Link...", "createMagicInstallLink"),
                       item(-1, "Console", "openDevConsole"), item(-1, "Developer Sandbox", "openDeveloperSandbox"),
                       item(-1, "Edit Element HTML", "editZundHTML"),
-                      sub(-1, "Edit Canvas CSS", "canvasCSSMenu")}));
+                      sub(-1, "Edit Canvas CSS", "canvasCSSMenu"),
+                      item(-1, "Reset Install", "resetInstall"),
+                      item(-1, "Reset Site Templates", "resetSiteTemplates")}));
     // The canvas's style elements, by the tag the code editor knows them by.
     t.push_back(menu("canvasCSSMenu", "", "Edit Canvas CSS", false,
                      {item(1, "Classes - Desktop", "editProjectCSS1"), item(2, "Classes - Tablet", "editProjectCSS2"),

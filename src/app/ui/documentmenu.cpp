@@ -166,7 +166,13 @@ void mainAppWindow::setUpMenus()
     handlers.set("getSupport", [document] {
         document->openURLlinkBrowser(helpSiteURL(Preferences(), QStringLiteral("app-support/")).toString());
     });
+    // The next start shows the terms and the first-run setup again.
+    handlers.set(
+        "resetInstall", [] { AppDelegate::instance()->resetInstall(); }, haveDelegate);
+    handlers.set(
+        "resetSiteTemplates", [] { AppDelegate::instance()->resetSiteTemplates(); }, haveDelegate);
     handlers.set(mc::generateAppStatusReport, [this] { generateAppStatusReport(this); });
+    connect(document, &ZundsDocument::statusReportRequested, this, [this] { generateAppStatusReport(this); });
     handlers.set(mc::openBackupVault, [document] {
         if (Prompter *prompter = document->prompter())
             openAutoBackVault(getBackupVaultPath(), *prompter);

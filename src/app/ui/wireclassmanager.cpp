@@ -28,6 +28,9 @@
 #include "pages/pageoperations.h"
 #include "platform/prompter.h"
 
+#include <QAction>
+#include <QMenu>
+
 #include <QClipboard>
 #include <QGuiApplication>
 
@@ -123,10 +126,11 @@ public:
             content->setOpenLibraryManager([this] { openLibrary(); });
             content->setRowAction(QStringLiteral("addToLibrary"), [this](const QString &name) { addToLibrary(name); });
             content->setRowAction(QStringLiteral("copyLink"), [this](const QString &name) { copyMagicLink(name); });
-            content->setRowAction(QStringLiteral("shareLink"), [this](const QString &) {
-                if (Prompter *prompter = m_window.document().prompter())
-                    prompter->basicAlert(QStringLiteral("Zunds"), QObject::tr("Sharing is not available on this system."));
-            });
+            // This desktop has no system picker to share through: the share
+            // item is left out rather than offered only to apologise.
+            for (QAction *item : content->contextMenu()->actions())
+                if (item->text() == QObject::tr("Share Magic Class Link"))
+                    item->setVisible(false);
             content->setUnusedClassesHandler([this] { manager->store().getUnusedClasses(); });
             panel->setContentWidget(content);
             panel->resize(360, 560);

@@ -27,6 +27,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QImage>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -235,6 +236,11 @@ TEST_F(StartWindowsTest, RecentListKeepsOrderAcrossARestartAndOpensOnDoubleClick
     QMenu *context = start->contextMenuForRow(0);
     ASSERT_NE(context, nullptr);
     EXPECT_EQ(start->contextMenuForRow(7), nullptr);
+    // No share item: this desktop has no sharing picker to offer.
+    QStringList items;
+    for (QAction *action : context->actions())
+        items << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    EXPECT_EQ(items, (QStringList{"Show In Folder", "-", "Remove Recent"}));
     QAction *remove = context->actions().last();
     EXPECT_EQ(remove->text(), "Remove Recent");
     remove->trigger();
@@ -441,6 +447,40 @@ TEST_F(StartWindowsTest, LinkTilesOpenOnlyWebAddresses)
     EXPECT_EQ(brand.backgroundColour(), BentoTile::brandColour());
     EXPECT_EQ(alt.backgroundColour(), BentoTile::backgroundFor(false, true, false));
     BentoTile::setUrlOpener([](const QUrl &) {});
+}
+
+// The start window's backdrop as drawn: in the dark a rounded panel over the
+// first 452 px whose gradient rises from blue-black (below 40 %) to purple at
+// the top; in the light a white rounded panel that stops 5 px short.
+TEST_F(StartWindowsTest, TheBackdropFollowsTheTheme)
+{
+    agreedAndSetUp();
+    auto near = [](const QColor &got, const QColor &want) {
+        return qAbs(got.red() - want.red()) <= 3 && qAbs(got.green() - want.green()) <= 3 &&
+               qAbs(got.blue() - want.blue()) <= 3;
+    };
+    for (const char *style : {"Dark", "Light"}) {
+        SCOPED_TRACE(style);
+        prefs.setText("AppThemeStyle", QString::fromLatin1(style));
+        Run run(prefs);
+        StartWindow *start = run.launch();
+        ASSERT_NE(start, nullptr);
+        ASSERT_GT(start->width(), 460);
+        QImage image(start->size(), QImage::Format_ARGB32);
+        image.fill(Qt::black);
+        start->render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+        const int w = image.width(), h = image.height();
+        if (QLatin1String(style) == QLatin1String("Dark")) {
+            EXPECT_TRUE(near(image.pixelColor(226, h - 2), QColor(16, 18, 29))) << image.pixelColor(226, h - 2).name().toStdString();
+            EXPECT_TRUE(near(image.pixelColor(226, 1), QColor(39, 0, 60))) << image.pixelColor(226, 1).name().toStdString();
+            EXPECT_FALSE(near(image.pixelColor(460, h / 2), image.pixelColor(440, h / 2)));
+            EXPECT_FALSE(near(image.pixelColor(1, 1), QColor(39, 0, 60))); // the rounded corner
+        } else {
+            EXPECT_EQ(image.pixelColor(w - 10, h / 2), QColor(Qt::white));
+            EXPECT_NE(image.pixelColor(w - 2, h / 2), QColor(Qt::white));
+            EXPECT_NE(image.pixelColor(1, 1), QColor(Qt::white));
+        }
+    }
 }
 
 } // namespace

@@ -137,7 +137,7 @@ TEST(AssistantEdits, AnElementUpdateAndASectionReachTheCanvasAndTheSavedFile)
     const QJsonObject inserted =
         runBridgeRoute([host](const BridgeRequest &r) { return handleSectionInsertRoute(host, r); },
                        QJsonDocument(insert).toJson(QJsonDocument::Compact));
-    EXPECT_EQ(assistantJson(inserted), R"({"insertedZunds":1,"ok":true})");
+    EXPECT_EQ(assistantJson(inserted), R"({"insertedZunds":1,"ok":1})");
     ASSERT_TRUE(waitUntil([&] {
         return evaluateNow(canvas, "$('#doc-root .page.active-page > .zund').length").toInt() == 2;
     }));

@@ -7,6 +7,7 @@
 #include "app/document/bridgehost.h"
 #include "app/document/canvasactions.h"
 #include "app/document/projectfiles.h"
+#include "app/menu/ui/mainmenu.h"
 #include "app/prefs/ui/prefswindow.h"
 #include "app/tabs/projecttabs.h"
 #include "app/tabs/ui/appprojectwindow.h"
@@ -26,6 +27,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QTimer>
 #include <QCheckBox>
@@ -719,4 +721,72 @@ TEST_F(TwoProjects, TabbingOutOfTheCanvasSwitchesProjects)
     EXPECT_TRUE(waitUntil([&] { return window.document().activeOpenProjectID() == idA; }));
     press(true);
     EXPECT_TRUE(waitUntil([&] { return window.document().activeOpenProjectID() == idB; }));
+}
+
+// A project whose file vanished from its folder is not written back: the
+// user is told to use Save As and offered a status report, whose panel opens
+// over the window on "Yes, generate report" and stays shut on "No".
+TEST_F(TwoProjects, ASaveWhoseFileVanishedOffersTheStatusReport)
+{
+    ASSERT_TRUE(QFile::remove(pathB));
+    for (const bool generate : {true, false}) {
+        SCOPED_TRACE(generate ? "Yes" : "No");
+        prompter.shown.clear();
+        prompter.questionAnswers = {generate};
+        window.document().setProjectStateUnsaved(idB);
+        QString panelTitle;
+        // The report's panel runs its own loop: it is read and dismissed there.
+        QTimer watch;
+        watch.setInterval(20);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (auto *panel = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+                panelTitle = panel->windowTitle();
+                panel->reject();
+            }
+        });
+        watch.start();
+        EXPECT_FALSE(saveAndWait(files()));
+        watch.stop();
+        EXPECT_FALSE(QFile::exists(pathB));
+        EXPECT_FALSE(window.document().changesSaved());
+        ASSERT_EQ(prompter.shown.size(), 1);
+        EXPECT_EQ(prompter.shown.first().kind, QStringLiteral("question"));
+        EXPECT_EQ(prompter.shown.first().title, QStringLiteral("Save Error"));
+        EXPECT_TRUE(prompter.shown.first().message.startsWith(
+            QLatin1String("Sorry, Zunds was unable to save the file data as there was an error with the location "
+                          "being saved to, please try using the Save As command")));
+        EXPECT_EQ(panelTitle, generate ? QStringLiteral("Generate Status Report") : QString());
+    }
+}
+
+// Dev Tools ▸ Reset Install forgets the first launch and the agreed terms;
+// Reset Site Templates makes the next install of the shipped templates due.
+TEST_F(TwoProjects, TheDevToolsResetItemsReachTheProgram)
+{
+    qputenv("ZUNDS_SUPPORT_DIR", dir.filePath(QStringLiteral("support")).toUtf8());
+    Preferences prefs(dir.filePath(QStringLiteral("Zunds.conf")));
+    prefs.setBool(QStringLiteral("ZundsAlreadyBeenLaunched"), true);
+    prefs.setBool(QStringLiteral("termsConditionsAgreeV8"), true);
+    prefs.setBool(QStringLiteral("useMCPServer"), false);
+    prefs.setNumber(QStringLiteral("appCoreSiteTemplateSetVersion"), 99);
+    AppDelegate delegate(prefs);
+    ScriptedPrompter delegatePrompter;
+    delegate.setPrompter(&delegatePrompter);
+    delegate.applicationDidFinishLaunching();
+    qunsetenv("ZUNDS_SUPPORT_DIR");
+    MainMenu *menu = MainMenu::current();
+    ASSERT_NE(menu, nullptr);
+    menu->validateMenuItems();
+    QAction *resetInstall = menu->actionForCommand(QStringLiteral("resetInstall"));
+    QAction *resetTemplates = menu->actionForCommand(QStringLiteral("resetSiteTemplates"));
+    ASSERT_TRUE(resetInstall && resetTemplates);
+    EXPECT_EQ(resetInstall->text(), QStringLiteral("Reset Install"));
+    EXPECT_EQ(resetTemplates->text(), QStringLiteral("Reset Site Templates"));
+    ASSERT_TRUE(resetInstall->isEnabled() && resetTemplates->isEnabled());
+    resetInstall->trigger();
+    EXPECT_FALSE(prefs.contains(QStringLiteral("ZundsAlreadyBeenLaunched")));
+    EXPECT_FALSE(prefs.contains(QStringLiteral("termsConditionsAgreeV8")));
+    delegate.hooks.installCoreSiteTemplate = {};
+    resetTemplates->trigger();
+    EXPECT_EQ(prefs.doubleValue(QStringLiteral("appCoreSiteTemplateSetVersion")), 0.0);
 }

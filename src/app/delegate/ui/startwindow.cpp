@@ -355,9 +355,23 @@ void StartWindow::setWindowThemeColor()
 
 void StartWindow::paintEvent(QPaintEvent *)
 {
-    // The backdrop follows the theme: near black or white.
+    // The backdrop follows the theme: in the dark a rounded panel over the
+    // first 452 px with a gradient rising from blue-black to purple, in the
+    // light a white rounded panel 5 px short of the right edge.
     QPainter painter(this);
-    painter.fillRect(rect(), m_delegate.darkInterface() ? QColor(18, 14, 22) : QColor(242, 240, 245));
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    if (m_delegate.darkInterface()) {
+        const QRectF panel(0, 0, qMin(452, width()), height());
+        QLinearGradient gradient(panel.bottomLeft(), panel.topLeft());
+        gradient.setColorAt(0.40, QColor::fromRgbF(0.062f, 0.07f, 0.115f));
+        gradient.setColorAt(1.00, QColor::fromRgbF(0.153f, 0.0f, 0.236f));
+        painter.setBrush(gradient);
+        painter.drawRoundedRect(panel, 15, 15);
+    } else {
+        painter.setBrush(Qt::white);
+        painter.drawRoundedRect(QRectF(0, 0, qMax(0, width() - 5), height()), 15, 15);
+    }
 }
 
 void StartWindow::refreshRecentFilesList()
@@ -413,10 +427,8 @@ QMenu *StartWindow::contextMenuForRow(int row)
     connect(m_contextMenu->addAction(appIcon(QStringLiteral("search")), tr("Show In Folder")),
             &QAction::triggered, this,
             [path] { QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath())); });
-    connect(m_contextMenu->addAction(appIcon(QStringLiteral("upload")), tr("Share Project")),
-            &QAction::triggered, this, [this, path] {
-                m_delegate.showShareItemPopover(QVariantList{QVariant(QUrl::fromLocalFile(path))});
-            });
+    // No "Share Project" here: this desktop has no system picker to share
+    // through, and an item that only apologises helps nobody.
     m_contextMenu->addSeparator();
     connect(m_contextMenu->addAction(appIcon(QStringLiteral("minus")), tr("Remove Recent")),
             &QAction::triggered, this, [this, path] { removeRecentFile(path); });
