@@ -28,9 +28,6 @@
 #include "pages/pageoperations.h"
 #include "platform/prompter.h"
 
-#include <QAction>
-#include <QMenu>
-
 #include <QClipboard>
 #include <QGuiApplication>
 
@@ -126,11 +123,10 @@ public:
             content->setOpenLibraryManager([this] { openLibrary(); });
             content->setRowAction(QStringLiteral("addToLibrary"), [this](const QString &name) { addToLibrary(name); });
             content->setRowAction(QStringLiteral("copyLink"), [this](const QString &name) { copyMagicLink(name); });
-            // This desktop has no system picker to share through: the share
-            // item is left out rather than offered only to apologise.
-            for (QAction *item : content->contextMenu()->actions())
-                if (item->text() == QObject::tr("Share Magic Class Link"))
-                    item->setVisible(false);
+            content->setRowAction(QStringLiteral("shareLink"), [this](const QString &) {
+                if (Prompter *prompter = m_window.document().prompter())
+                    prompter->basicAlert(QStringLiteral("Zunds"), QObject::tr("Sharing is not available on this system."));
+            });
             content->setUnusedClassesHandler([this] { manager->store().getUnusedClasses(); });
             panel->setContentWidget(content);
             panel->resize(360, 560);
