@@ -48,7 +48,7 @@ protected:
         host.activeProjectID = [] { return QStringLiteral("P1"); };
         host.projectState = [this](const QString &) { return &state; };
         host.executeJS = [this](const QString &script) { scripts << script; };
-        host.setProjectStateUnsaved = [](const QString &) {};
+        host.setProjectStateUnsaved = [this](const QString &) { ++unsaved; };
         host.callBackAlert = [](const QString &, const QString &, const QString &, const QString &) { return true; };
         host.playSound = [this](const QString &name) { sounds << name; };
         colours = std::make_unique<ColourDocument>(std::move(host));
@@ -76,6 +76,7 @@ protected:
     QStringList scripts, sounds;
     std::unique_ptr<ColourDocument> colours;
     bool accepted = false;
+    int unsaved = 0;
 };
 
 TEST_F(ColourWidgets, PickerEditsTheWellAndUndoRestoresIt)
@@ -410,6 +411,39 @@ TEST_F(ColourWidgets, ThemePaletteWellsEditTheThemeNotTheProject)
     EXPECT_TRUE(tab->infoAlert()->isHidden());
     projectWell->closePopover();
     tab->filterColourPalette(QStringLiteral("color-set-all"));
+    NeighbourHook<SiteSettingsHooks>::install(nullptr);
+}
+
+TEST_F(ColourWidgets, ThemeWellRenameAndLockReachTheTheme)
+{
+    auto theme = std::make_shared<FakeTheme>();
+    swatchObjectPtr accent = swatchObject::create();
+    accent->setSwatchID(QStringLiteral("3"));
+    accent->setRgbaValue(QStringLiteral("rgba(1,1,1,1.00)"));
+    theme->palette = {makeDefaultSwatch()->dictionaryRepresentation(), accent->dictionaryRepresentation()};
+    NeighbourHook<SiteSettingsHooks>::install(theme);
+    QWidget window;
+    colorPicker &picker = colorPicker::shared();
+    globalSwatchPicker *tab = picker.globalSwatchPickerVC();
+    auto *well = new colorPickerWell(&window);
+    well->themePaletteMode = true;
+    well->awakeFromNib();
+    window.show();
+    well->openPopover();
+    appAssetCollectionView *tiles = tab->swatchGrid();
+    ASSERT_EQ(tiles->model()->rowCount(), 2);
+    QTest::mouseClick(tiles->viewport(), Qt::LeftButton, {}, tiles->visualRect(tiles->model()->index(1, 0)).center());
+    ASSERT_TRUE(tab->colorNameLabel()->isEnabled());
+    tab->colorNameLabel()->setFocus();
+    tab->colorNameLabel()->selectAll();
+    QTest::keyClicks(tab->colorNameLabel(), QStringLiteral("Accent"));
+    EXPECT_EQ(theme->palette.at(1).toMap().value(QStringLiteral("swatchName")).toString(), QStringLiteral("Accent"));
+    QTest::mouseClick(tab->lockNameBtn(), Qt::LeftButton);
+    EXPECT_EQ(theme->palette.at(1).toMap().value(QStringLiteral("nameLocked")).toInt(), 1);
+    EXPECT_EQ(theme->palette.at(1).toMap().value(QStringLiteral("swatchName")).toString(), QStringLiteral("Accent"));
+    EXPECT_EQ(unsaved, 0); // the project is not marked
+    EXPECT_EQ(state.swatchThumb.at(1)->swatchName(), QStringLiteral("Brand"));
+    well->closePopover();
     NeighbourHook<SiteSettingsHooks>::install(nullptr);
 }
 
