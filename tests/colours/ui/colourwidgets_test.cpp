@@ -250,6 +250,56 @@ TEST_F(ColourWidgets, GradientEditorReportsEveryEdit)
     EXPECT_TRUE(control->resetBtn()->isHidden());
 }
 
+// The stop handles under the mouse: pressing makes a stop active, dragging it
+// past another reorders the stops, a click on the active one opens the colour
+// pop-over, and a swatch dropped on a handle colours that stop.
+TEST_F(ColourWidgets, GradientHandlesAreDraggedClickedAndTakeDroppedSwatches)
+{
+    QWidget host;
+    auto *control = new cssGradientControl(&host);
+    control->resize(320, 120);
+    host.resize(340, 140);
+    host.show();
+    QStringList css;
+    QObject::connect(control, &cssGradientControl::gradientControlDidChange, [&](const QString &t) { css << t; });
+    control->populateGradient(QStringLiteral("linear-gradient(90deg, #FF0000 0%, #0000FF 50%)"));
+    ASSERT_EQ(control->handles().size(), 2);
+    cssGradientPointHandle *red = control->handles().at(0);
+    cssGradientPointHandle *blue = control->handles().at(1);
+    QTest::mouseClick(blue, Qt::LeftButton, {}, blue->rect().center());
+    EXPECT_EQ(control->activeIndex(), 1);
+    ASSERT_TRUE(css.isEmpty());
+
+    const QPoint start = red->rect().center();
+    QTest::mousePress(red, Qt::LeftButton, {}, start);
+    const QPoint past = red->mapFromParent(blue->geometry().center() + QPoint(20, 0));
+    QMouseEvent move(QEvent::MouseMove, QPointF(past), red->mapToGlobal(QPointF(past)), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(red, &move);
+    QTest::mouseRelease(red, Qt::LeftButton, {}, past);
+    ASSERT_FALSE(css.isEmpty());
+    EXPECT_TRUE(css.last().startsWith(QLatin1String("linear-gradient(90deg, #0000FF 50%, #FF0000 5")))
+        << qPrintable(css.last());
+    EXPECT_EQ(control->handles().indexOf(red), 1);
+    EXPECT_EQ(control->activeIndex(), 1);
+    EXPECT_FALSE(control->colorWell()->popover() && control->colorWell()->popover()->isVisible())
+        << "a dragged handle opens nothing";
+
+    QTest::mouseClick(red, Qt::LeftButton, {}, red->rect().center());
+    ASSERT_TRUE(control->colorWell()->popover());
+    EXPECT_TRUE(control->colorWell()->popover()->isVisible());
+    control->colorWell()->closePopover();
+
+    auto *swatch = new QMimeData;
+    swatch->setText(swatchDragText(QStringLiteral("12")));
+    drop(blue, swatch);
+    delete swatch;
+    EXPECT_TRUE(accepted);
+    EXPECT_EQ(control->activeIndex(), 0);
+    EXPECT_TRUE(css.last().contains(QLatin1String("#0070E3 ")) || css.last().contains(QLatin1String("var(")))
+        << qPrintable(css.last());
+}
+
 TEST_F(ColourWidgets, HSBPanelReportsOnceAndKeepsItsSliders)
 {
     HSBColorControls panel;
