@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QUrl>
 
 #include <algorithm>
@@ -464,6 +465,11 @@ void SiteBuilder::writeStyleSheet()
     // Nothing a setting holds may end the comment, nor start another line of CSS.
     title.remove(QStringLiteral("*/"));
     QString css = QStringLiteral("/*%1\n\t%2\n\tBuilt with Zunds\n%1*/\n\n").arg(rule, title);
+    // The page background the canvas shows. The project file holds any text:
+    // only a plain colour value is written, never a way out of the rule.
+    static const QRegularExpression plainColour(QStringLiteral("^[#A-Za-z0-9(),.%/ -]+$"));
+    if (plainColour.match(m_s.backgroundColour).hasMatch())
+        css += QStringLiteral("body{background-color:%1;}\n").arg(m_s.backgroundColour);
     if (m_s.usePreLoader)
         css += QStringLiteral("\n/* Preloader */\n\n.page-preloader{position: fixed;top: 0;bottom: 0;width: 100%;z-index:100000;"
                               "background:#FFFFFF url(\"img/pageload-spinner.gif\") no-repeat center center;animation-name: "

@@ -615,11 +615,23 @@ TEST(ExportRoad, theCanvasKeepsItsViewModesAcrossAnExport)
     exporter->setLocationChooser([&](const QString &) { return std::optional<QString>(out.filePath("Site")); });
     exporter->setSheetRunner([](const ExportSettings &current) { return std::optional<ExportSettings>(current); });
     QSignalSpy finished(exporter, &ExportController::exportFinished);
+    // The views are back as soon as the canvas is done with the run, while
+    // the files are still being written: asked in the canvas right then.
+    ExportRun *run = exporter->findChild<ExportRun *>();
+    ASSERT_TRUE(run);
+    QObject listener;
+    QVariant backWhenReleased;
+    QObject::connect(run, &ExportRun::canvasReleased, &listener, [&] {
+        w.canvas().evaluate(QStringLiteral("$('#doc-root').hasClass('outline-mode') && $('#doc-root').hasClass('wireframe-mode')"),
+                            [&](const QVariant &answer) { backWhenReleased = answer; });
+    });
     QAction *exportItem = command(menucommand::exportProject);
     ASSERT_TRUE(exportItem && exportItem->isEnabled());
     exportItem->trigger();
     ASSERT_TRUE(waitUntil([&] { return !finished.isEmpty(); }, 60000));
     ASSERT_TRUE(finished.first().at(0).toBool());
+    ASSERT_TRUE(waitUntil([&] { return backWhenReleased.isValid(); }));
+    EXPECT_EQ(backWhenReleased, QVariant(true));
     // The exported page has neither class.
     QFile index(out.filePath("Site/index.html"));
     ASSERT_TRUE(index.open(QIODevice::ReadOnly));
