@@ -315,14 +315,16 @@ TEST(SiteExtras, isPreviewTellsPreviewsFromExportsAndSiteTemplates)
     }
 }
 
-// The page background colour heads the site's style sheet; a value that is
-// no plain colour (it could end the rule and add others) is left out.
+// The page background colour heads the site's style sheet; the default white
+// is left to the framework, and a value that is no plain colour (it could end
+// the rule and add others) is left out.
 TEST(SiteExtras, pageBackgroundColourInTheStyleSheet)
 {
     const QList<QPair<QString, QString>> cases = {
         {"#1E2A3B", "body{background-color:#1E2A3B;}"},
         {" rgba(10, 20, 30, 0.5) ", "body{background-color:rgba(10, 20, 30, 0.5);}"},
         {"", ""},
+        {"#FFFFFF", ""},
         {"red;}body{display:none", ""},
     };
     for (const auto &[stored, rule] : cases) {
