@@ -174,6 +174,7 @@ ExportSnapshot makeExportSnapshot(const ProjectState &p)
     s.facebookAdminUserName = p.facebookAdminUserName;
     s.facebookAppID = p.facebookAppID;
     s.siteDesc = p.siteDesc;
+    s.backgroundColour = p.bgColor.trimmed();
     s.siteAuthor = p.siteAuthor;
     s.siteVersion = p.siteVersion;
     s.accessibilityEnhancements = p.accessibilityEnhancements;

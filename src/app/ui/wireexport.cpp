@@ -103,6 +103,9 @@ ExportController::ExportController(mainAppWindow &window)
     });
     connect(m_run, &ExportRun::formsUsed, this, [this] { m_formsInRun = true; });
     connect(m_run, &ExportRun::finished, this, &ExportController::finish);
+    // The outline and wireframe views come back as soon as the canvas is
+    // done, not after the files are written.
+    connect(m_run, &ExportRun::canvasReleased, this, &ExportController::reEnableViewModes);
 }
 
 ExportController *ExportController::of(mainAppWindow &window)
@@ -365,6 +368,14 @@ void ExportController::finish(bool ok, const ExportReport &report, const QString
     finishRun(ok, report, folder);
 }
 
+void ExportController::reEnableViewModes()
+{
+    // The run took the outline and wireframe classes off its canvas.
+    if (const auto *project = m_window.document().project(m_projectID); project && project->canvas)
+        if (CanvasViewModes *modes = canvasViews(m_window.document()).modes)
+            modes->reEnableCanvasViewModes(project->canvas);
+}
+
 void ExportController::finishRun(bool ok, const ExportReport &report, const QString &folder)
 {
     if (ok && m_kind == RunKind::Export)
@@ -374,10 +385,8 @@ void ExportController::finishRun(bool ok, const ExportReport &report, const QStr
     else
         setExportCompletionSoundPending(false); // a failed export ends silently
     m_working->hide();
-    // The run took the outline and wireframe classes off its canvas.
-    if (const auto *project = m_window.document().project(m_projectID); project && project->canvas)
-        if (CanvasViewModes *modes = canvasViews(m_window.document()).modes)
-            modes->reEnableCanvasViewModes(project->canvas);
+    // A run that failed before the canvas was done gives the views back here.
+    reEnableViewModes();
     Prompter *prompter = m_window.document().prompter();
     const RunKind kind = m_kind;
     m_kind = RunKind::Export;

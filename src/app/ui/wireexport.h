@@ -88,6 +88,8 @@ private:
     void finish(bool ok, const ExportReport &report, const QString &folder);
     // The end of a run once everything it writes is written.
     void finishRun(bool ok, const ExportReport &report, const QString &folder);
+    // Gives the run's canvas its outline, wireframe and dark-site views back.
+    void reEnableViewModes();
 
     mainAppWindow &m_window;
     ExportRun *m_run = nullptr;

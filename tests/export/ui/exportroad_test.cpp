@@ -22,6 +22,7 @@
 #include "preview/previewhooks.h"
 #include "assets/assetrecords.h"
 #include "support/scriptedprompter.h"
+#include "support/siteserver.h"
 #include "support/testprojects.h"
 #include "support/webpagescript.h"
 
@@ -615,11 +616,23 @@ TEST(ExportRoad, theCanvasKeepsItsViewModesAcrossAnExport)
     exporter->setLocationChooser([&](const QString &) { return std::optional<QString>(out.filePath("Site")); });
     exporter->setSheetRunner([](const ExportSettings &current) { return std::optional<ExportSettings>(current); });
     QSignalSpy finished(exporter, &ExportController::exportFinished);
+    // The views are back as soon as the canvas is done with the run, while
+    // the files are still being written: asked in the canvas right then.
+    ExportRun *run = exporter->findChild<ExportRun *>();
+    ASSERT_TRUE(run);
+    QObject listener;
+    QVariant backWhenReleased;
+    QObject::connect(run, &ExportRun::canvasReleased, &listener, [&] {
+        w.canvas().evaluate(QStringLiteral("$('#doc-root').hasClass('outline-mode') && $('#doc-root').hasClass('wireframe-mode')"),
+                            [&](const QVariant &answer) { backWhenReleased = answer; });
+    });
     QAction *exportItem = command(menucommand::exportProject);
     ASSERT_TRUE(exportItem && exportItem->isEnabled());
     exportItem->trigger();
     ASSERT_TRUE(waitUntil([&] { return !finished.isEmpty(); }, 60000));
     ASSERT_TRUE(finished.first().at(0).toBool());
+    ASSERT_TRUE(waitUntil([&] { return backWhenReleased.isValid(); }));
+    EXPECT_EQ(backWhenReleased, QVariant(true));
     // The exported page has neither class.
     QFile index(out.filePath("Site/index.html"));
     ASSERT_TRUE(index.open(QIODevice::ReadOnly));
@@ -745,4 +758,25 @@ TEST(ExportRoad, aQuickExportKeepsCodePageLinksSocialTextsAndTheKitFonts)
     EXPECT_TRUE(page.contains(kit)) << page.toStdString();
     EXPECT_TRUE(read("index.html").contains(kit));
     EXPECT_TRUE(read("about/index.html").contains(kit));
+
+    // Served, the code page's links lead to those pages.
+    SiteServer server(folder);
+    QWebEnginePage visitor;
+    int loads = 0;
+    QObject::connect(&visitor, &QWebEnginePage::loadFinished, [&](bool) { ++loads; });
+    const QList<QPair<QString, QString>> links = {{"About", "/about/#team"}, {"Home", "/"}};
+    for (const auto &[label, target] : links) {
+        SCOPED_TRACE(label.toStdString());
+        const int before = loads;
+        visitor.load(QUrl(server.address(QStringLiteral("code/"))));
+        ASSERT_TRUE(waitUntil([&] { return loads == before + 1; }, 30000));
+        runInPage(visitor, QStringLiteral("Array.from(document.querySelectorAll('a')).find(function(a){return a.textContent === %1;}).click(); true")
+                               .arg(jsLiteral(label)));
+        ASSERT_TRUE(waitUntil([&] { return loads == before + 2; }, 30000));
+        EXPECT_EQ(visitor.url().path() + (visitor.url().hasFragment() ? "#" + visitor.url().fragment() : QString()), target);
+        EXPECT_EQ(runInPage(visitor, "document.body !== null && document.body.children.length > 0"), QVariant(true));
+    }
+    // The hand-written head names no icon, so the engine asks for the usual one.
+    server.failed.removeAll(QStringLiteral("/favicon.ico"));
+    EXPECT_EQ(server.failed, QStringList());
 }
