@@ -155,7 +155,7 @@ PageTemplateSaver *makeSaver(mainAppWindow &window, QObject *owner)
         const pageObjPtr page = templatesActivePage(*doc);
         return page && page->type() == QLatin1String("code");
     };
-    host.playSound = [](const QString &) { QApplication::beep(); };
+    host.playSound = [doc](const QString &name) { doc->playSound(name); };
     host.projectClassNames = [] { return classSystemHooks().classNames(); };
     host.activePageID = [doc] {
         const ProjectState *state = templatesProjectState(*doc);
