@@ -77,6 +77,8 @@ newAssetManager::newAssetManager(AssetManagerModel &model, QWidget *parent) : QW
     connect(&m_reorderTimer, &QTimer::timeout, this, [this] {
         // The tile was held still: manage mode, and the tile moves there.
         m_manage->setChecked(true);
+        if (m_model.document().host().playSound)
+            m_model.document().host().playSound(QStringLiteral("Morse"));
         if (m_pendingReorderRow >= 0 && !m_model.selection().isEmpty())
             m_model.moveItem(m_model.selection().first(), m_pendingReorderRow);
         m_pendingReorderRow = -1;
@@ -166,6 +168,7 @@ void newAssetManager::buildGroups(QWidget *pane)
     auto *layout = new QVBoxLayout(pane);
     layout->setContentsMargins(8, 8, 4, 8);
     m_groupFilter = new QLineEdit(pane);
+    m_groupFilter->setObjectName(QStringLiteral("groupFilterField"));
     setFittingPlaceholder(m_groupFilter, tr("Filter Asset Groups"));
     m_groupFilter->setClearButtonEnabled(true);
     layout->addWidget(m_groupFilter);
@@ -229,18 +232,31 @@ void newAssetManager::buildGroups(QWidget *pane)
             m_model.moveGroup(data->data(QLatin1String(appSetTableView::rowMimeType)).toInt(), row);
             return true;
         }
-        QStringList paths;
-        for (const QUrl &url : data->urls())
+        QStringList paths, addresses;
+        for (const QUrl &url : data->urls()) {
             if (url.isLocalFile())
                 paths << QFileInfo(url.toLocalFile()).canonicalFilePath();
+            else if (url.scheme().startsWith(QLatin1String("http")))
+                addresses << url.toString();
+        }
         paths.removeAll(QString());
         if (m_model.dragMode()) {
             if (!between)
                 m_model.addSelectionToGroupRow(row);
-        } else if (!paths.isEmpty()) {
-            if (!between)
+        } else if (!paths.isEmpty() || (!between && !addresses.isEmpty())) {
+            if (!between) {
+                // The row is selected, and its group shown, before the files join it.
+                m_reloadingGroups = true;
+                m_groupTable->selectRow(row);
+                m_reloadingGroups = false;
                 m_model.setSelectedGroupRow(row);
-            m_model.addNewAssets(paths);
+            }
+            if (!paths.isEmpty())
+                m_model.addNewAssets(paths);
+            // Web images dropped on a group become hosted assets of it.
+            if (!between)
+                for (int i = 0; i < addresses.size(); ++i)
+                    m_model.processAddHostedAsset(addresses.at(i), i == addresses.size() - 1);
         }
         return true;
     };
@@ -325,6 +341,7 @@ void newAssetManager::buildToolbar(QWidget *pane)
     m_overlay->setStyleSheet(QStringLiteral("background: rgba(0,0,0,150); color: white; border-radius: 8px; padding: 6px 12px;"));
     m_overlay->hide();
     m_grid->installEventFilter(this);
+    m_grid->viewport()->installEventFilter(this);
 
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) { m_model.filterAssetsWithSearch(text); });
     connect(m_order, &QComboBox::activated, this, [this](int tag) {
@@ -356,16 +373,31 @@ void newAssetManager::buildToolbar(QWidget *pane)
     connect(m_grid, &appAssetCollectionView::rowsDeselected, this,
             [this] { m_model.setSelection(m_grid->selectedRows()); });
     connect(m_grid, &appAssetCollectionView::itemMenuRequested, this, &newAssetManager::showTileMenu);
+    connect(m_tile, &assetManagerGridItem::labelClicked, this, [this](int row) {
+        // A click on the name of a selected embedded tile renames it.
+        if (row >= 0 && row == m_pressedSelectedRow && row < m_model.filteredAssetArray().size() &&
+            m_model.selection().contains(row) && assetEmbeddedFlag(m_model.filteredAssetArray().at(row)))
+            renameAsset(row);
+        m_pressedSelectedRow = -1;
+    });
     connect(m_tile, &assetManagerGridItem::removeFromGroupClicked, this,
             [this](const QString &id) { m_model.removeAssetFromGroup(id); });
-    connect(m_grid, &appAssetCollectionView::dragStarted, this, [this] { m_model.setDragMode(true); });
+    connect(m_grid, &appAssetCollectionView::dragStarted, this, [this](const QList<int> &rows) {
+        m_model.setDragMode(true);
+        m_dragOriginalRow = rows.size() == 1 ? rows.first() : -1;
+    });
     connect(m_grid, &appAssetCollectionView::dragEnded, this, [this] {
         m_model.setDragMode(false);
+        m_dragOriginalRow = -1;
         m_overlay->hide();
         m_reorderTimer.stop();
         m_holdOverlayTimer.stop();
     });
     connect(m_grid, &appAssetCollectionView::collectionViewDragExit, this, [this] {
+        // A tile moved about in manage mode and then taken out of the grid
+        // goes back where it was: only a drop in the grid reorders.
+        if (m_model.editMode() && m_lastDragHadFiles && m_dragOriginalRow >= 0 && m_model.selection().size() == 1)
+            m_model.moveItem(m_model.selection().first(), m_dragOriginalRow);
         m_model.collectionViewDragExit();
         m_overlay->hide();
         m_reorderTimer.stop();
@@ -395,19 +427,20 @@ bool newAssetManager::isProjectAsset(const QUrl &url) const
     const QString text = url.scheme().contains(QLatin1String("http")) ? url.toString() : url.toLocalFile();
     if (text.contains(m_model.document().workingCopies().embeddedFolder()))
         return true;
-    for (const Value &record : m_model.filteredAssetArray())
+    // Any asset of the project, shown or not: a file that already is one is
+    // never offered again as a new one.
+    const Value assets = m_model.projectAssetArray();
+    for (const Value &record : assets.items())
         if (assetPath(record) == text || m_model.displayPath(record) == text)
             return true;
-    bool found = false;
-    for (const Value &record : m_model.groupAssetArray())
-        found = found || assetPath(record) == text;
-    return found;
+    return false;
 }
 
 Qt::DropAction newAssetManager::validateGridDrop(const QMimeData *data, int row, QPoint position)
 {
     m_lastDragPoint = position;
     const QList<QUrl> urls = data->urls();
+    m_lastDragHadFiles = std::any_of(urls.cbegin(), urls.cend(), [](const QUrl &url) { return url.isLocalFile(); });
     if (urls.isEmpty())
         return Qt::IgnoreAction;
     if (isProjectAsset(urls.first())) {
@@ -622,6 +655,11 @@ QPoint newAssetManager::aboveDraggedTile() const
 
 bool newAssetManager::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_grid->viewport() && event->type() == QEvent::MouseButtonPress) {
+        // Whether the pressed tile was selected before this press.
+        const QModelIndex index = m_grid->indexAt(static_cast<QMouseEvent *>(event)->position().toPoint());
+        m_pressedSelectedRow = index.isValid() && m_model.selection().contains(index.row()) ? index.row() : -1;
+    }
     if (watched == m_grid && event->type() == QEvent::Resize) {
         if (m_dropArea)
             m_dropArea->setGeometry(m_grid->rect());
@@ -698,10 +736,7 @@ void newAssetManager::runTileAction(int row, const QString &action, const QStrin
         selectThis();
         showEditSidebar();
     } else if (action == QLatin1String("renameAsset")) {
-        selectThis();
-        showEditSidebar();
-        m_name->setFocus();
-        m_name->selectAll();
+        renameAsset(row);
     } else if (action == QLatin1String("duplicateAsset")) {
         if (m_model.selection().isEmpty())
             selectThis();
@@ -755,6 +790,74 @@ void newAssetManager::runTileAction(int row, const QString &action, const QStrin
         if (host.setProjectStateUnsaved)
             host.setProjectStateUnsaved(host.activeProjectID());
     }
+}
+
+void newAssetManager::renameAsset(int row)
+{
+    if (row < 0 || row >= m_model.filteredAssetArray().size())
+        return;
+    m_grid->selectRows({row});
+    m_model.setSelection({row});
+    if (m_split->showRightPane()) {
+        showSidebarFor();
+        m_name->setFocus();
+        m_name->selectAll();
+        return;
+    }
+    renameInPlace(row);
+}
+
+void newAssetManager::renameInPlace(int row)
+{
+    const QModelIndex index = m_gridModel->index(row);
+    const QRect label = m_tile->labelRect(m_grid->visualRect(index), index);
+    if (label.isEmpty()) {
+        // A tile too narrow to show its name is renamed in the edit sidebar.
+        showEditSidebar();
+        m_name->setFocus();
+        m_name->selectAll();
+        return;
+    }
+    if (m_inlineName)
+        finishRenameInPlace();
+    m_inlineRow = row;
+    auto *field = new QLineEdit(m_grid->viewport());
+    field->setObjectName(QStringLiteral("inlineAssetName"));
+    field->setAlignment(m_grid->listLayout() ? Qt::AlignLeft : Qt::AlignHCenter);
+    field->setFrame(false);
+    field->setGeometry(label.adjusted(0, -2, 0, 2));
+    field->setText(QFileInfo(assetFileName(m_model.filteredAssetArray().at(row))).completeBaseName());
+    m_inlineName = field;
+    connect(field, &QLineEdit::textEdited, field, [this, field](const QString &text) {
+        field->setStyleSheet(m_model.assetNameFree(text) ? QString() : QStringLiteral("color: red;"));
+    });
+    connect(field, &QLineEdit::editingFinished, this, &newAssetManager::finishRenameInPlace);
+    field->show();
+    field->setFocus();
+    field->selectAll();
+}
+
+void newAssetManager::finishRenameInPlace()
+{
+    QLineEdit *field = m_inlineName;
+    if (!field)
+        return;
+    m_inlineName = nullptr;
+    const QString text = field->text().trimmed();
+    const int row = m_inlineRow;
+    m_inlineRow = -1;
+    field->hide();
+    field->deleteLater();
+    // An empty name leaves the asset as it was; the tile shows its name again.
+    if (!text.isEmpty() && row >= 0 && row < m_model.filteredAssetArray().size()) {
+        const QString before = QFileInfo(assetFileName(m_model.filteredAssetArray().at(row))).completeBaseName();
+        if (text != before) {
+            m_model.processRenameAsset(text, m_model.filteredAssetArray().at(row));
+            if (m_model.document().host().setProjectStateUnsaved)
+                m_model.document().host().setProjectStateUnsaved(m_model.document().host().activeProjectID());
+        }
+    }
+    m_grid->viewport()->update();
 }
 
 // --- the select button ---
