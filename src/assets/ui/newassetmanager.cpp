@@ -282,11 +282,17 @@ void newAssetManager::buildToolbar(QWidget *pane)
     generate->setVisible(imageGenerationAvailable());
     m_add->setMenu(addMenu);
     m_remove = new QToolButton(pane);
+    m_remove->setObjectName(QStringLiteral("removeAssetsBtn"));
     setAppIcon(m_remove, QStringLiteral("minus"), tr("Remove Assets"));
     m_remove->setToolTip(tr("Remove Assets"));
     m_remove->setPopupMode(QToolButton::InstantPopup);
     auto *removeMenu = new QMenu(m_remove);
-    removeMenu->addAction(tr("Delete Asset"), this, [this] { m_model.deleteSelectedAssets(); });
+    QAction *deleteItem = removeMenu->addAction(tr("Delete Asset"), this, [this] { m_model.deleteSelectedAssets(); });
+    deleteItem->setObjectName(QStringLiteral("deleteAssetMenuItem"));
+    // Offered only while some tile is selected.
+    deleteItem->setVisible(false);
+    connect(removeMenu, &QMenu::aboutToShow, deleteItem,
+            [this, deleteItem] { deleteItem->setVisible(!m_model.selection().isEmpty()); });
     removeMenu->addAction(tr("Delete All Unused"), this, [this] { Q_EMIT unusedAssetsRequested(); });
     m_remove->setMenu(removeMenu);
     m_search = new QLineEdit(pane);

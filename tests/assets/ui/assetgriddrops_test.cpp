@@ -16,7 +16,10 @@
 #include <QDragEnterEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
+#include <QTimer>
+#include <QToolButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -359,4 +362,30 @@ TEST(AssetSearchFields, TypingNarrowsTheGridAndTheGroupTable)
     for (int row = 0; row < table->model()->rowCount(); ++row)
         groups << table->model()->index(row, 0).data().toString();
     EXPECT_EQ(groups, (QStringList{QStringLiteral("Photos"), QStringLiteral("Old photos")}));
+}
+
+TEST(AssetToolbar, TheMinusMenuOffersDeleteAssetOnlyWithASelection)
+{
+    ManagerWindow w;
+    w.add(QStringLiteral("a.png"));
+    w.open();
+    auto *minus = w.manager->findChild<QToolButton *>(QStringLiteral("removeAssetsBtn"));
+    ASSERT_NE(minus, nullptr);
+    auto shownItems = [&] {
+        QStringList shown;
+        QTimer::singleShot(0, minus, [&shown] {
+            if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+                for (QAction *item : menu->actions())
+                    if (item->isVisible())
+                        shown << item->text();
+                menu->close();
+            }
+        });
+        QTest::mouseClick(minus, Qt::LeftButton);
+        return shown;
+    };
+    EXPECT_EQ(shownItems(), QStringList{QStringLiteral("Delete All Unused")});
+    QTest::mouseClick(w.manager->assetGrid()->viewport(), Qt::LeftButton, {},
+                      tileCentre(w.manager->assetGrid(), 0));
+    EXPECT_EQ(shownItems(), (QStringList{QStringLiteral("Delete Asset"), QStringLiteral("Delete All Unused")}));
 }
