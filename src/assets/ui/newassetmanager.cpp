@@ -566,8 +566,21 @@ batchAssetProcessingSheet *newAssetManager::openBatchProcessingSheet()
     return sheet;
 }
 
+void newAssetManager::syncSearchFields()
+{
+    // The model empties the filters on its own (another project shown, a
+    // group added or removed); the fields show what it filters by.
+    for (auto [field, text] : {std::pair{m_search, m_model.searchText()}, {m_groupFilter, m_model.groupFilterText()}}) {
+        if (field && field->text() != text) {
+            QSignalBlocker block(field);
+            field->setText(text);
+        }
+    }
+}
+
 void newAssetManager::reloadGroups()
 {
+    syncSearchFields();
     m_reloadingGroups = true;
     m_groupModel->clear();
     const QList<Value> &groups = m_model.filteredGroupArray();
@@ -585,6 +598,7 @@ void newAssetManager::reloadGroups()
 
 void newAssetManager::reloadGrid()
 {
+    syncSearchFields();
     m_tile->showRemoveFromGroup = m_model.activeAssetGroupID() != kAllAssetGroup;
     m_gridModel->reload();
     m_grid->selectRows(m_model.selection());

@@ -130,6 +130,7 @@ private:
     void buildGroups(QWidget *pane);
     void buildToolbar(QWidget *pane);
     void buildSidebar();
+    void syncSearchFields();
     void reloadGroups();
     void reloadGrid();
     void showSidebarFor();

@@ -362,6 +362,17 @@ TEST(AssetSearchFields, TypingNarrowsTheGridAndTheGroupTable)
     for (int row = 0; row < table->model()->rowCount(); ++row)
         groups << table->model()->index(row, 0).data().toString();
     EXPECT_EQ(groups, (QStringList{QStringLiteral("Photos"), QStringLiteral("Old photos")}));
+
+    // Adding a group clears the group filter, the field included; showing
+    // the project afresh (another tab, a reload) clears the asset search too.
+    QTest::keyClicks(w.manager->searchField(), QStringLiteral("logo"));
+    w.model.addNewAssetGroup();
+    EXPECT_TRUE(groupFilter->text().isEmpty());
+    EXPECT_EQ(table->model()->rowCount(), 5);
+    EXPECT_EQ(w.manager->searchField()->text(), QStringLiteral("logo"));
+    w.model.refreshLibrary(kAllAssetGroup);
+    EXPECT_TRUE(w.manager->searchField()->text().isEmpty());
+    EXPECT_EQ(w.manager->assetGrid()->model()->rowCount(), 4);
 }
 
 TEST(AssetToolbar, TheMinusMenuOffersDeleteAssetOnlyWithASelection)
