@@ -10,6 +10,7 @@
 #include "assets/ui/assetpreviewview.h"
 #include "assets/ui/hostedsheets.h"
 #include "colours/colourhooks.h"
+#include "controls/appicons.h"
 #include "controls/controltheme.h"
 #include "controls/ui/appassetcollectionview.h"
 #include "controls/ui/appmanagerframe.h"
@@ -209,9 +210,11 @@ void newAssetManager::buildGroups(QWidget *pane)
             return nullptr;
         auto *menu = new QMenu(tr("Context Menu"), this);
         menu->setAttribute(Qt::WA_DeleteOnClose);
-        menu->addAction(tr("Rename"), this, [this, row] { m_groupTable->editTextLabel(row); });
-        menu->addAction(tr("Duplicate"), this, [this, row] { m_model.processDuplicateIconGroup(row); });
-        menu->addAction(tr("Delete"), this, [this, row] { m_model.processRemoveAssetGroup(row); });
+        menu->addAction(appIcon(QStringLiteral("tag")), tr("Rename"), this, [this, row] { m_groupTable->editTextLabel(row); });
+        menu->addAction(appIcon(QStringLiteral("clone")), tr("Duplicate"), this,
+                        [this, row] { m_model.processDuplicateIconGroup(row); });
+        menu->addAction(appIcon(QStringLiteral("trash")), tr("Delete"), this,
+                        [this, row] { m_model.processRemoveAssetGroup(row); });
         return menu;
     };
     m_groupTable->validateDrop = [this](const QMimeData *data, int row, bool between) {
@@ -587,6 +590,10 @@ void newAssetManager::reloadGroups()
     for (int i = 0; i < groups.size(); ++i) {
         auto *item = new QStandardItem(groupName(groups.at(i)));
         const bool all = groupAttr(groups.at(i)) == kAllAssetGroup;
+        // "All" shows a grid, every other group a folder, in the secondary text colour.
+        item->setIcon(appIcon(all ? QStringLiteral("th-large") : QStringLiteral("folder"),
+                              palette().color(QPalette::Disabled, QPalette::WindowText)));
+        item->setData(tr("Set"), Qt::AccessibleDescriptionRole);
         item->setEditable(!all && i > 0);
         item->setDragEnabled(!all);
         m_groupModel->appendRow(item);

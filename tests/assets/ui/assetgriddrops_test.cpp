@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDragEnterEvent>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -120,6 +121,8 @@ TEST(AssetGroupDrops, FilesWebImagesAndTilesJoinTheGroupTheyAreDroppedOn)
     QWidget *viewport = table->viewport();
     const int photosRow = groupRow(w.model, QStringLiteral("Photos"));
     ASSERT_GT(photosRow, 0);
+    for (int row : {0, photosRow}) // "All" and the groups carry their symbols
+        EXPECT_FALSE(table->model()->index(row, 0).data(Qt::DecorationRole).value<QIcon>().isNull()) << row;
 
     // A file from outside: the row is selected, its group shown, and the file joins it.
     const QString dropped = QFileInfo(writeImage(w.h.file(QStringLiteral("outside/new.png")))).canonicalFilePath();
