@@ -41,6 +41,8 @@ void newAssetManager::buildSidebar()
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     auto *content = new QWidget(scroll);
+    // A short window scrolls the sidebar rather than squeezing it.
+    content->setMinimumHeight(700);
     auto *layout = new QVBoxLayout(content);
     m_noSelection = new QLabel(tr("No Selection"), content);
     m_noSelection->setAlignment(Qt::AlignCenter);

@@ -146,6 +146,7 @@ void newAssetManager::showLeftSidebar()
 void newAssetManager::toggleEditSidebar()
 {
     m_split->toggleRightSidebar(!m_split->showRightPane());
+    scrollToActiveGridItem();
 }
 
 void newAssetManager::showEditSidebar()
@@ -643,6 +644,13 @@ void newAssetManager::setTileSize(int size)
     m_tile->tileSize = item;
     m_grid->setItemSize(item);
     Preferences().setReal(QStringLiteral("asset_library_size"), double(size));
+    scrollToActiveGridItem();
+}
+
+void newAssetManager::scrollToActiveGridItem()
+{
+    if (!m_model.selection().isEmpty())
+        m_grid->scrollTo(m_gridModel->index(m_model.selection().first()), QAbstractItemView::PositionAtCenter);
 }
 
 void newAssetManager::setLayout(bool list)

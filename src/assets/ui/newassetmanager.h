@@ -137,6 +137,8 @@ private:
     void showTileMenu(int row, const QPoint &globalPosition);
     void runTileAction(int row, const QString &action, const QString &identifier);
     void setTileSize(int size);
+    // Brings the first selected tile to the middle of the grid.
+    void scrollToActiveGridItem();
     void setLayout(bool list);
     Qt::DropAction validateGridDrop(const QMimeData *data, int row, QPoint position);
     bool acceptGridDrop(const QMimeData *data, int row);

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QScrollArea>
 #include <QTimer>
 #include <QToolButton>
 #include <QSignalSpy>
@@ -402,4 +403,35 @@ TEST(AssetToolbar, TheMinusMenuOffersDeleteAssetOnlyWithASelection)
     QTest::mouseClick(w.manager->assetGrid()->viewport(), Qt::LeftButton, {},
                       tileCentre(w.manager->assetGrid(), 0));
     EXPECT_EQ(shownItems(), (QStringList{QStringLiteral("Delete Asset"), QStringLiteral("Delete All Unused")}));
+}
+
+TEST(AssetToolbar, AResizedGridKeepsTheSelectedTileInViewAndAShortSidebarScrolls)
+{
+    ManagerWindow w;
+    for (int i = 0; i < 40; ++i)
+        w.add(QStringLiteral("tile-%1.png").arg(i, 2, 10, QLatin1Char('0')));
+    w.open();
+    w.manager->resize(900, 500);
+    QApplication::processEvents();
+    appAssetCollectionView *grid = w.manager->assetGrid();
+    const int last = grid->model()->rowCount() - 1;
+    grid->scrollToBottom();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, tileCentre(grid, last));
+    ASSERT_EQ(w.model.selection(), QList<int>{last});
+    grid->scrollToTop();
+    ASSERT_FALSE(grid->viewport()->rect().intersects(grid->visualRect(grid->model()->index(last, 0))));
+
+    QToolButton *larger = nullptr;
+    for (QToolButton *button : w.manager->findChildren<QToolButton *>())
+        if (button->accessibleName() == QStringLiteral("Larger") || button->text() == QStringLiteral("Larger"))
+            larger = button;
+    ASSERT_NE(larger, nullptr);
+    QTest::mouseClick(larger, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(grid->viewport()->rect().intersects(grid->visualRect(grid->model()->index(last, 0))));
+
+    auto *sidebar = qobject_cast<QScrollArea *>(w.manager->editSidebar());
+    ASSERT_NE(sidebar, nullptr);
+    EXPECT_GE(sidebar->widget()->height(), 700);
+    EXPECT_LT(sidebar->viewport()->height(), 700);
 }
