@@ -97,6 +97,7 @@ newAssetManager::newAssetManager(AssetManagerModel &model, QWidget *parent) : QW
             m_groupTable->selectRow(row);
         m_reloadingGroups = false;
     });
+    connect(&m_model, &AssetManagerModel::groupInserted, this, &newAssetManager::showLeftSidebar);
     connect(&m_model, &AssetManagerModel::editGroupName, this,
             [this](int row) { QTimer::singleShot(0, this, [this, row] { m_groupTable->editTextLabel(row); }); });
     connect(&m_model, &AssetManagerModel::selectionRequested, this,

@@ -435,3 +435,19 @@ TEST(AssetToolbar, AResizedGridKeepsTheSelectedTileInViewAndAShortSidebarScrolls
     EXPECT_GE(sidebar->widget()->height(), 700);
     EXPECT_LT(sidebar->viewport()->height(), 700);
 }
+
+TEST(AssetGridDrops, AFolderDroppedWhileTheGroupsAreHiddenShowsThemWithItsNewGroup)
+{
+    ManagerWindow w;
+    w.open();
+    if (w.manager->assetGroupTable()->isVisible())
+        w.manager->toggleLeftSidebar();
+    ASSERT_FALSE(w.manager->assetGroupTable()->isVisible());
+    const QString folder = w.h.file(QStringLiteral("Holiday"));
+    writeImage(folder + QStringLiteral("/beach.png"));
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(folder)});
+    ASSERT_TRUE(dragOnto(w.manager->assetGrid()->viewport(), data, QPoint(40, 200)));
+    EXPECT_TRUE(w.manager->assetGroupTable()->isVisible());
+    EXPECT_GT(groupRow(w.model, QStringLiteral("Holiday")), 0);
+}
