@@ -7,6 +7,7 @@
 
 #include "assets/assetmanagermodel.h"
 #include "assets/assetrecords.h"
+#include "assets/ui/assetpreviewview.h"
 #include "assets/ui/newassetmanager.h"
 #include "controls/ui/appassetcollectionview.h"
 #include "controls/ui/appsettableview.h"
@@ -450,4 +451,48 @@ TEST(AssetGridDrops, AFolderDroppedWhileTheGroupsAreHiddenShowsThemWithItsNewGro
     ASSERT_TRUE(dragOnto(w.manager->assetGrid()->viewport(), data, QPoint(40, 200)));
     EXPECT_TRUE(w.manager->assetGroupTable()->isVisible());
     EXPECT_GT(groupRow(w.model, QStringLiteral("Holiday")), 0);
+}
+
+TEST(AssetSidebarPreview, AFileOfTheSameKindDroppedOnThePreviewReplacesTheEmbeddedBytes)
+{
+    ManagerWindow w;
+    w.h.state.embedAssetsByDefault = true;
+    const QString logo = w.add(QStringLiteral("logo.png"));
+    w.open();
+    if (!w.manager->editSidebar()->isVisible())
+        w.manager->toggleEditSidebar();
+    appAssetCollectionView *grid = w.manager->assetGrid();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, tileCentre(grid, 0));
+    auto *preview = w.manager->editSidebar()->findChild<assetManagerPreviewView *>();
+    ASSERT_NE(preview, nullptr);
+
+    // Another kind is refused and says which kind the drop must be.
+    QMimeData jpeg;
+    jpeg.setUrls({QUrl::fromLocalFile(writeImage(w.h.file(QStringLiteral("other.jpg")), QSize(4, 4), "jpg"))});
+    QDragEnterEvent refused(QPoint(20, 20), Qt::CopyAction, &jpeg, Qt::LeftButton, {});
+    QApplication::sendEvent(preview, &refused);
+    EXPECT_FALSE(refused.isAccepted());
+    EXPECT_TRUE(preview->warningLabel()->isVisible());
+    EXPECT_EQ(preview->warningLabel()->text(), QStringLiteral("PNG Only"));
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(preview, &leave);
+
+    const QString replacement = writeImage(w.h.file(QStringLiteral("NEW.PNG")), QSize(9, 9), "png", Qt::blue);
+    QFile file(replacement);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QMimeData png;
+    png.setUrls({QUrl::fromLocalFile(replacement)});
+    QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &png, Qt::LeftButton, {});
+    QApplication::sendEvent(preview, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &png, Qt::LeftButton, {});
+    QApplication::sendEvent(preview, &drop);
+    const int index = indexOfEmbeddedRecord(w.h.state.projectEmbeddedAssetArray, logo);
+    ASSERT_GE(index, 0);
+    EXPECT_EQ(w.h.state.projectEmbeddedAssetArray.at(index).deref().value(QStringLiteral("data")).toData(), bytes);
+    QFile copy(w.h.doc->workingCopies().getEmbeddedAssetPath(logo));
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), bytes) << "the canvas's working copy follows";
+    EXPECT_FALSE(w.h.scriptsStartingWith(QStringLiteral("ROIS(")).isEmpty());
 }
