@@ -102,6 +102,16 @@ struct ManagerWindow
         model.processAddingNewAsset(path, false);
         return path;
     }
+    // Selects the tile and starts dragging it, as a press and move on it
+    // does; what the drag carries.
+    std::unique_ptr<QMimeData> startTileDrag(int row)
+    {
+        appAssetCollectionView *grid = manager->assetGrid();
+        grid->selectRows({row});
+        model.setSelection({row});
+        Q_EMIT grid->dragStarted({row});
+        return std::unique_ptr<QMimeData>(grid->dragData({row}));
+    }
     QString addGroup(const QString &name)
     {
         const int at = model.processAddingNewGroup(int(model.filteredGroupArray().size()), name, true);
@@ -151,10 +161,7 @@ TEST(AssetGroupDrops, FilesWebImagesAndTilesJoinTheGroupTheyAreDroppedOn)
     w.model.filterAssetGroup(kAllAssetGroup);
     const int tileRow = w.model.filteredAssetArray().indexOf(recordOf(w.h.state, tile));
     ASSERT_GE(tileRow, 0);
-    w.manager->assetGrid()->selectRows({tileRow});
-    w.model.setSelection({tileRow});
-    Q_EMIT w.manager->assetGrid()->dragStarted({tileRow});
-    std::unique_ptr<QMimeData> tiles(w.manager->assetGrid()->dragData({tileRow}));
+    std::unique_ptr<QMimeData> tiles = w.startTileDrag(tileRow);
     ASSERT_TRUE(dragOnto(viewport, *tiles, rowCentre(table, 0)));
     EXPECT_FALSE(assetInGroup(recordOf(w.h.state, tile), photos));
     Q_EMIT w.manager->assetGrid()->dragStarted({tileRow});
@@ -214,10 +221,7 @@ TEST(AssetGridDrops, HoldingATileStillSwitchesToManageModeAndMovesIt)
     w.open();
     appAssetCollectionView *grid = w.manager->assetGrid();
     ASSERT_EQ(assetPaths(w.h.state.projectAssetArray), (QStringList{a, b, c}));
-    grid->selectRows({0});
-    w.model.setSelection({0});
-    Q_EMIT grid->dragStarted({0});
-    std::unique_ptr<QMimeData> tile(grid->dragData({0}));
+    std::unique_ptr<QMimeData> tile = w.startTileDrag(0);
 
     QSignalSpy manage(w.manager->manageSwitch(), &QCheckBox::toggled);
     // Refused while it is held: the reorder waits for the pointer to rest.
@@ -250,10 +254,7 @@ TEST(AssetGridDrops, ReorderingInsideAGroupKeepsItsOwnOrder)
     ASSERT_EQ(w.model.activeAssetGroupID(), photos);
     appAssetCollectionView *grid = w.manager->assetGrid();
     w.manager->manageSwitch()->setChecked(true);
-    grid->selectRows({0});
-    w.model.setSelection({0});
-    Q_EMIT grid->dragStarted({0});
-    std::unique_ptr<QMimeData> tile(grid->dragData({0}));
+    std::unique_ptr<QMimeData> tile = w.startTileDrag(0);
     ASSERT_TRUE(dragOnto(grid->viewport(), *tile, tileCentre(grid, 2)));
 
     const int row = groupRow(w.model, QStringLiteral("Photos"));
@@ -322,10 +323,7 @@ TEST(AssetGridDrops, ATileMovedAboutInManageModeGoesBackWhenTheDragLeavesTheGrid
     w.open();
     appAssetCollectionView *grid = w.manager->assetGrid();
     w.manager->manageSwitch()->setChecked(true);
-    grid->selectRows({0});
-    w.model.setSelection({0});
-    Q_EMIT grid->dragStarted({0});
-    std::unique_ptr<QMimeData> tile(grid->dragData({0}));
+    std::unique_ptr<QMimeData> tile = w.startTileDrag(0);
     ASSERT_TRUE(dragOnto(grid->viewport(), *tile, tileCentre(grid, 2), false));
     EXPECT_EQ(assetPaths(w.h.state.projectAssetArray), (QStringList{b, c, a})) << "the tile follows the pointer";
 
