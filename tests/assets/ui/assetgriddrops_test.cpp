@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
 #include <QToolButton>
@@ -463,6 +464,9 @@ TEST(AssetSidebarPreview, AFileOfTheSameKindDroppedOnThePreviewReplacesTheEmbedd
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, tileCentre(grid, 0));
     auto *preview = w.manager->editSidebar()->findChild<assetManagerPreviewView *>();
     ASSERT_NE(preview, nullptr);
+    auto *action = w.manager->editSidebar()->findChild<QPushButton *>(QStringLiteral("assetActionBtn"));
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->toolTip(), QStringLiteral("Edit Asset"));
 
     // Another kind is refused and says which kind the drop must be.
     QMimeData jpeg;
