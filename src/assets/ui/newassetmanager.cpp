@@ -856,7 +856,7 @@ void newAssetManager::renameInPlace(int row)
     }
     if (m_inlineName)
         finishRenameInPlace();
-    m_inlineRow = row;
+    m_inlineRecord = m_model.filteredAssetArray().at(row);
     auto *field = new QLineEdit(m_grid->viewport());
     field->setObjectName(QStringLiteral("inlineAssetName"));
     field->setAlignment(m_grid->listLayout() ? Qt::AlignLeft : Qt::AlignHCenter);
@@ -880,15 +880,15 @@ void newAssetManager::finishRenameInPlace()
         return;
     m_inlineName = nullptr;
     const QString text = field->text().trimmed();
-    const int row = m_inlineRow;
-    m_inlineRow = -1;
+    const Value record = std::exchange(m_inlineRecord, Value());
     field->hide();
     field->deleteLater();
     // An empty name leaves the asset as it was; the tile shows its name again.
-    if (!text.isEmpty() && row >= 0 && row < m_model.filteredAssetArray().size()) {
-        const QString before = QFileInfo(assetFileName(m_model.filteredAssetArray().at(row))).completeBaseName();
+    // The record is the one the edit began on, wherever the grid moved it.
+    if (!text.isEmpty() && m_model.filteredAssetArray().contains(record)) {
+        const QString before = QFileInfo(assetFileName(record)).completeBaseName();
         if (text != before) {
-            m_model.processRenameAsset(text, m_model.filteredAssetArray().at(row));
+            m_model.processRenameAsset(text, record);
             if (m_model.document().host().setProjectStateUnsaved)
                 m_model.document().host().setProjectStateUnsaved(m_model.document().host().activeProjectID());
         }

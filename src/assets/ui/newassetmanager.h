@@ -210,7 +210,7 @@ private:
     QString m_previewBackdropKind;        // the shown record's bgcolor
     QLineEdit *m_name = nullptr;
     QPointer<QLineEdit> m_inlineName; // the tile's name while it is renamed in place
-    int m_inlineRow = -1;
+    archive::Value m_inlineRecord;    // the asset renamed in place
     int m_pressedSelectedRow = -1; // the tile a press began on, when it was selected then
     QLineEdit *m_keywords = nullptr;
     QLineEdit *m_description = nullptr;
