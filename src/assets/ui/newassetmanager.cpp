@@ -35,6 +35,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QSlider>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
@@ -353,6 +354,8 @@ void newAssetManager::buildToolbar(QWidget *pane)
     m_overlay->hide();
     m_grid->installEventFilter(this);
     m_grid->viewport()->installEventFilter(this);
+    connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, this, &newAssetManager::placeRenameInPlace);
+    connect(&m_model, &AssetManagerModel::gridReloaded, this, &newAssetManager::placeRenameInPlace, Qt::QueuedConnection);
 
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) { m_model.filterAssetsWithSearch(text); });
     connect(m_order, &QComboBox::activated, this, [this](int tag) {
@@ -861,9 +864,9 @@ void newAssetManager::renameInPlace(int row)
     field->setObjectName(QStringLiteral("inlineAssetName"));
     field->setAlignment(m_grid->listLayout() ? Qt::AlignLeft : Qt::AlignHCenter);
     field->setFrame(false);
-    field->setGeometry(label.adjusted(0, -2, 0, 2));
-    field->setText(QFileInfo(assetFileName(m_model.filteredAssetArray().at(row))).completeBaseName());
     m_inlineName = field;
+    placeRenameInPlace();
+    field->setText(QFileInfo(assetFileName(m_model.filteredAssetArray().at(row))).completeBaseName());
     connect(field, &QLineEdit::textEdited, field, [this, field](const QString &text) {
         field->setStyleSheet(m_model.assetNameFree(text) ? QString() : QStringLiteral("color: red;"));
     });
@@ -871,6 +874,19 @@ void newAssetManager::renameInPlace(int row)
     field->show();
     field->setFocus();
     field->selectAll();
+}
+
+void newAssetManager::placeRenameInPlace()
+{
+    // The field rides on the tile's name while the grid scrolls or reloads.
+    if (!m_inlineName)
+        return;
+    const int row = int(m_model.filteredAssetArray().indexOf(m_inlineRecord));
+    const QModelIndex index = m_gridModel->index(row);
+    const QRect label = row < 0 ? QRect() : m_tile->labelRect(m_grid->visualRect(index), index);
+    m_inlineName->setVisible(!label.isEmpty());
+    if (!label.isEmpty())
+        m_inlineName->setGeometry(label.adjusted(0, -2, 0, 2));
 }
 
 void newAssetManager::finishRenameInPlace()

@@ -153,6 +153,7 @@ private:
     // The tile's "Rename": in the edit sidebar when it shows, else on the tile.
     void renameAsset(int row);
     void renameInPlace(int row);
+    void placeRenameInPlace();
     void finishRenameInPlace();
     // The preview's backdrop for the shown record's tile background and the theme.
     void paintPreviewBackdrop();

@@ -291,6 +291,13 @@ TEST(AssetTileRename, ClickingTheNameOfASelectedEmbeddedTileRenamesItInPlace)
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(field->text(), QStringLiteral("logo"));
 
+    // An asset added meanwhile moves the tile; the field moves with it.
+    w.model.processAddingNewAsset(QFileInfo(writeImage(w.h.file(QStringLiteral("first.png")))).canonicalFilePath(), true);
+    QApplication::processEvents();
+    const int shifted = int(w.model.filteredAssetArray().indexOf(recordOf(w.h.state, logo)));
+    ASSERT_NE(shifted, row);
+    EXPECT_TRUE(grid->visualRect(grid->model()->index(shifted, 0)).contains(field->geometry().center()));
+
     // A taken name shows red; the name typed last is the one kept, with the file's own extension.
     field->selectAll();
     QTest::keyClicks(field, QStringLiteral("taken"));
