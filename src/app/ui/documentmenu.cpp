@@ -289,6 +289,16 @@ void mainAppWindow::setUpMenus()
     // Queued: the tabs take the project over in their own handlers first, and
     // an action left disabled would swallow its key.
     connect(&files, &ProjectFiles::projectLoaded, menu, [] { enableMenuItems(); });
+    // A project read from its file brings back the tool windows that were
+    // open when the document window last closed.
+    connect(
+        &files, &ProjectFiles::projectFileRead, this,
+        [] {
+            withProgramPreferences([](Preferences &prefs) {
+                ToolWindowOpeners::instance().restoreAdditionalWindowState(prefs);
+            });
+        },
+        Qt::QueuedConnection);
     connect(
         document, &ZundsDocument::activeProjectChanged, menu,
         [menu](const QString &projectID) {
