@@ -24,6 +24,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QMessageBox>
 #include <QTimer>
 #include <QCheckBox>
@@ -679,4 +680,44 @@ TEST_F(TwoProjects, LanguageRestartWaitsForTheProjectsAndStopsOnCancel)
     EXPECT_EQ(quits, 1);
     EXPECT_TRUE(delegate.relaunchOnExit());
     EXPECT_TRUE(tabs().tabBar().tabIDs().isEmpty());
+}
+
+// "Close All Other Tabs" from a tab's context menu: saved projects close at
+// once, an edited one stops at its question, and the kept tab stays.
+TEST_F(TwoProjects, CloseAllOtherTabsFromATabsMenuAsksOnlyAboutEditedProjects)
+{
+    const QString pathC = copyArchiveFixture(dir, QStringLiteral("full.zund"), QStringLiteral("Gamma.zund"));
+    ASSERT_TRUE(openAndWait(window, pathC));
+    const QString idC = window.document().activeOpenProjectID();
+    tabs().selectProjectWithID(idB);
+    ASSERT_EQ(window.document().activeOpenProjectID(), idB);
+    window.document().setProjectStateUnsaved();
+    tabs().selectProjectWithID(idA);
+    answerQuestions({SaveChoice::DontSave});
+
+    appTabBar *bar = window.tabBar();
+    ASSERT_EQ(bar->tabItems().size(), 3);
+    appTabBarItem *kept = bar->tabItems().first();
+    ASSERT_EQ(kept->tabID, idA);
+    bool chosen = false;
+    QTimer::singleShot(0, &window, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction *action : menu->actions())
+            if (action->text() == QLatin1String("Close All Other Tabs")) {
+                chosen = true;
+                action->trigger();
+            }
+        menu->close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, kept->rect().center(), kept->mapToGlobal(kept->rect().center()));
+    QApplication::sendEvent(kept, &event);
+    ASSERT_TRUE(chosen);
+    ASSERT_TRUE(waitUntil([&] { return bar->tabItems().size() == 1; }, 20000)) << bar->tabItems().size();
+    EXPECT_EQ(bar->tabItems().first()->tabID, idA);
+    EXPECT_EQ(asked, QStringList{idB});
+    EXPECT_EQ(window.document().activeOpenProjectID(), idA);
+    EXPECT_EQ(tabs().cache().getCachedProjectWithID(idC), nullptr);
+    EXPECT_EQ(tabs().cache().getCachedProjectWithID(idB), nullptr);
 }
