@@ -15,6 +15,8 @@
 #include "app/tabs/ui/newprojectsheet.h"
 #include "app/ui/mainappwindow.h"
 #include "app/ui/projectselectbutton.h"
+#include "fonts/ui/fontpageview.h"
+#include "fonts/ui/webfontmenu.h"
 #include "canvas/undo/canvasundo.h"
 #include "model/project/projectload.h"
 #include "platform/preferences.h"
@@ -720,4 +722,30 @@ TEST_F(TwoProjects, CloseAllOtherTabsFromATabsMenuAsksOnlyAboutEditedProjects)
     EXPECT_EQ(window.document().activeOpenProjectID(), idA);
     EXPECT_EQ(tabs().cache().getCachedProjectWithID(idC), nullptr);
     EXPECT_EQ(tabs().cache().getCachedProjectWithID(idB), nullptr);
+}
+
+// The web font menu follows the project shown: its liked fonts are marked.
+TEST_F(TwoProjects, TheFontMenuMarksTheLikedFontsOfTheProjectShown)
+{
+    files().projectState(idA)->likedFonts = archive::Value::fromVariant(QVariantList{QStringLiteral("Sans Serif")});
+    files().projectState(idB)->likedFonts = archive::Value::fromVariant(QVariantList{});
+    webFontMenu *menu = webFontMenu::sidebarMenu(&window);
+    ASSERT_NE(menu, nullptr);
+    FontPageView &page = *menu->webView();
+    const QString liked = QStringLiteral("$('#webFontList li.liked').map(function(){return this.id;}).get().join(',')");
+    const auto likedAre = [&](const char *ids) {
+        return waitUntil([&] {
+            return evaluateNow(page, QStringLiteral("$('#sans-serif').length")).toInt() == 1 &&
+                   evaluateNow(page, liked).toString() == QLatin1String(ids);
+        }, 10000);
+    };
+    EXPECT_TRUE(likedAre("")) << evaluateNow(page, liked).toString().toStdString();
+    appTabBar *bar = window.tabBar();
+    ASSERT_EQ(bar->tabItems().size(), 2);
+    QTest::mouseClick(bar->tabItems().first(), Qt::LeftButton);
+    ASSERT_EQ(window.document().activeOpenProjectID(), idA);
+    EXPECT_TRUE(likedAre("sans-serif")) << evaluateNow(page, liked).toString().toStdString();
+    QTest::mouseClick(bar->tabItems().last(), Qt::LeftButton);
+    ASSERT_EQ(window.document().activeOpenProjectID(), idB);
+    EXPECT_TRUE(likedAre("")) << evaluateNow(page, liked).toString().toStdString();
 }
