@@ -158,6 +158,11 @@ bool ProjectFiles::processOpenZundsDoc(const QString &givenPath)
         // Nothing of the refused file is bound to a tab.
         return failOpen(path, refusal, 500);
     }
+    if (siteTemplate) {
+        // A new site starts on its home page.
+        content.pageID = checkActivePageExists(state.homePageID, state);
+        state.currentActivePage = content.pageID;
+    }
     if (!state.frameworkVersion.isEmpty())
         content.frameworkVersion = state.frameworkVersion;
     content.bgColor = state.bgColor;

@@ -56,6 +56,8 @@ QString writeSiteTemplateFixture(const QTemporaryDir &dir, const QString &name)
     about->setName(QStringLiteral("About"));
     about->setTitle(QStringLiteral("About"));
     state.pageData = {home, about};
+    // Saved while its About page showed.
+    state.currentActivePage = QStringLiteral("3");
     swatchObjectPtr placeholder = swatchObject::create();
     swatchObjectPtr brand = swatchObject::create();
     brand->setSwatchID(QStringLiteral("57"));
@@ -209,6 +211,12 @@ TEST(SiteTemplatesRoad, anExportedSiteTemplateIsPreviewedThenStartsANewProjectWi
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->tabItems().last()->title(), QStringLiteral("New Project"));
     EXPECT_EQ(files.windowTitle(), QStringLiteral("Zunds"));
+    // It starts on its home page, whichever page the template was saved on.
+    EXPECT_EQ(state.currentActivePage, QStringLiteral("1"));
+    EXPECT_TRUE(waitUntil([&] {
+        return evaluateNow(*window.WKwebCanvas(), QStringLiteral("$('#doc-root .page.active-page').attr('id')")) ==
+               QVariant(QStringLiteral("pc-1"));
+    }));
     EXPECT_EQ(files.recentDocuments(), recentBefore);
     QThreadPool::globalInstance()->waitForDone();
     EXPECT_EQ(QDir(vault).entryList(QDir::Dirs | QDir::NoDotAndDotDot), vaultBefore);
