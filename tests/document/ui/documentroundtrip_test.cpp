@@ -80,9 +80,8 @@ TEST(DocumentRoundTrip, OpenEditSaveSaveAsAndReopen)
 TEST(DocumentRoundTrip, ASaveShowsTheWorkingSheetAndSaveAsWaitsForIt)
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("Busy.zund"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(ZUNDS_TEST_FIXTURES "/archive/full.zund"), path));
-    QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    const QString path = copyArchiveFixture(dir, QStringLiteral("full.zund"), QStringLiteral("Busy.zund"));
+    ASSERT_FALSE(path.isEmpty());
     ScriptedPrompter prompter;
     mainAppWindow window;
     window.document().setPrompter(&prompter);
