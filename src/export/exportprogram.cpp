@@ -8,8 +8,10 @@
 #include "classes/classsystemhooks.h"
 #include "classes/cssvalues.h"
 #include "fonts/fonthooks.h"
+#include "fonts/fontservices.h"
 #include "fonts/fontstore.h"
 #include "fonts/icons/iconfontsets.h"
+#include "platform/preferences.h"
 #include "site/themes/themelibrary.h"
 
 #include <QDir>
@@ -47,6 +49,10 @@ void addSnapshotFonts(ExportSnapshot &s, const ClassRecordList &extraRecords)
             s.localFontFolders.insert(family, folder);
     }
     s.localFontCSS = fonts.generateLocalFontLiveCSSRule(s.localFontFamilies);
+    // The kit's fonts load from its style sheet, as they do in the canvas.
+    s.typekitStylesheet = isValidKitID(s.typekitKitID)
+                              ? FontServices::fromPreferences(Preferences()).typekitStylesheetURL(s.typekitKitID)
+                              : QString();
 }
 
 void addProgramValuesToSnapshot(ExportSnapshot &s, const QVariantList &mailServers,

@@ -84,12 +84,14 @@ ExportSnapshot makeExportSnapshot(const ProjectState &p)
     s.exportType = cms.isEmpty() ? QStringLiteral("static") : cms;
     s.projectCMS = cms;
     s.homePageID = p.homePageID;
+    s.currentActivePage = p.currentActivePage;
     s.frameworkVersion = p.frameworkVersion.isEmpty() ? QStringLiteral("bootstrap5") : p.frameworkVersion;
     s.siteWebAddress = p.siteWebAddress.trimmed();
     s.favicon = p.favicon;
     s.projectLang = p.projectLang;
     s.docAdditionalCSSCode = p.docAdditionalCSSCode;
     s.docAdditionalJSCode = p.docAdditionalJSCode;
+    s.typekitKitID = p.typeKitProjectID.trimmed();
     s.htaccessCode = p.htaccessCode;
     s.htaccessUseProductionName = p.htaccessUseProductionName;
     s.useSiteMap = p.useSiteMap;

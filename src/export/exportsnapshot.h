@@ -63,6 +63,7 @@ struct ExportSnapshot
     QList<ExportPage> pages; // page order
     QList<pageObjPtr> pageRecords; // copies, for the one page → file mapping
     QString homePageID, frameworkVersion, siteWebAddress, favicon, projectLang;
+    QString currentActivePage; // the page the window shows: a preview's preloader is its alone
     QString docAdditionalCSSCode, docAdditionalJSCode, htaccessCode;
     bool htaccessUseProductionName = false, useSiteMap = true;
     QString googleTrackingCode, headerCodeGlobal, footerCodeGlobal, docStartCodeGlobal, docEndCodeGlobal;
@@ -108,6 +109,9 @@ struct ExportSnapshot
     // the folders their files are copied from.
     QString googleFontLinks, localFontCSS;
     QStringList localFontFamilies;
+    // The project's Adobe Fonts (Typekit) kit and the address of its style
+    // sheet ("" without a kit, or for an id that is not a kit id).
+    QString typekitKitID, typekitStylesheet;
     // The selectors of the project's class rules: their empty rules are left
     // out of the site CSS.
     QStringList classNames;
@@ -132,6 +136,9 @@ struct ExportSnapshot
     // window previews) and the program's sample sound.
     QVariantList customInteractions;
     bool inAppPreview = false, browserPreview = false, previewMode = false;
+    // The window's preview on a system that always shows scroll bars: the
+    // preview's pages hide theirs, so a device shows its full width.
+    bool hideScrollBars = false;
     QString sampleSound;
     // Buy buttons: the shop accounts, and the shop services' addresses by
     // service ("stripe" -> "https://js.stripe.com").

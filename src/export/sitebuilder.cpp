@@ -482,6 +482,8 @@ void SiteBuilder::writeStyleSheet()
                                                            "left out. Install it and export again.")
                                                 .arg(id)};
     css += webp ? addWebPCSSSupport(siteCSS, made) : siteCSS;
+    if (m_s.hideScrollBars)
+        css += QStringLiteral("\n::-webkit-scrollbar {width: 0px !important;height: 0px !important;display: none !important;};\n");
     if (!m_s.docAdditionalCSSCode.isEmpty())
         css += QStringLiteral("\n/* = Additional CSS\n%1 */\n%2\n")
                    .arg(QStringLiteral("-").repeated(62), m_s.docAdditionalCSSCode);
@@ -584,7 +586,7 @@ QString SiteBuilder::defaultStyleLinks() const
 {
     const QString link = QStringLiteral("\n\t<link rel=\"stylesheet\" type=\"text/css\" href=\"./%1\">");
     if (m_s.settings.combineCSS)
-        return link.arg(siteLink(QStringLiteral("all.css")));
+        return link.arg(siteLink(QStringLiteral("all.css"))) + typekitLink();
     QString out = link.arg(siteLink(m_bootstrapCSS));
     if (!m_looksCSS.isEmpty())
         out += link.arg(siteLink(m_looksCSS));
@@ -593,7 +595,14 @@ QString SiteBuilder::defaultStyleLinks() const
         out += link.arg(siteLink(m_animateCSS));
     for (const QString &sheet : m_iconStyles)
         out += link.arg(siteLink(sheet));
-    return out;
+    return out + typekitLink();
+}
+
+QString SiteBuilder::typekitLink() const
+{
+    if (m_s.typekitStylesheet.isEmpty())
+        return QString();
+    return QStringLiteral("\n\t<link rel=\"stylesheet\" href=\"%1\">").arg(m_s.typekitStylesheet.toHtmlEscaped());
 }
 
 QString SiteBuilder::defaultScriptLinks() const

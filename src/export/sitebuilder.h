@@ -115,6 +115,7 @@ private:
     void writeStyleSheet();
     void combineFiles();
     QString defaultStyleLinks() const;
+    QString typekitLink() const; // the Adobe Fonts kit's style sheet, after the site's
     QString defaultScriptLinks() const;
     void writePages();
     // A WordPress theme in place of the pages: header and footer, one

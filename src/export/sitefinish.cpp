@@ -244,7 +244,8 @@ FeskShortCodePage SiteBuilder::shortCodePage(const ExportPage &p) const
 FeskShortCodeValues SiteBuilder::shortCodeValues() const
 {
     FeskShortCodeValues values = m_s.shortCodes;
-    values.isPreview = m_s.previewExport;
+    // A site template's preview is written as a preview but shown as a site.
+    values.isPreview = m_s.previewExport && (m_s.previewMode || m_s.browserPreview);
     return values;
 }
 

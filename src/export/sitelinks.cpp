@@ -91,6 +91,12 @@ QString SiteLinks::pageForLink(const QString &link) const
     QString key = link;
     if (key.startsWith(QStringLiteral("./")))
         key.remove(0, 2);
+    // A code page names the page it links to by its id.
+    static const QString byID = QStringLiteral("zundspageID_");
+    if (key.startsWith(byID)) {
+        const QString id = key.mid(byID.size());
+        return m_files.contains(id) ? id : QString();
+    }
     return m_linkToPage.value(key.toLower());
 }
 

@@ -25,7 +25,8 @@ public:
     // The page's address from the site's root, percent-encoded ("about/",
     // "blog/post.html", "" for the home page).
     QString urlPath(const QString &pageID) const { return m_urls.value(pageID); }
-    // The page a root-relative link names ("About.html", "index.html"), or "".
+    // The page a root-relative link names ("About.html", "index.html",
+    // "zundspageID_<id>" from a code page), or "".
     QString pageForLink(const QString &link) const;
 
     // Rewrites a page's links for where it sits: page links to the target's

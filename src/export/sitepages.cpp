@@ -443,6 +443,8 @@ QString SiteBuilder::pageHTML(const ExportPage &page, const QString &markup) con
             {QStringLiteral("zunds-meta-title"), escaped(title)},
             {QStringLiteral("zunds-meta-keywords"), escaped(page.keywords)},
             {QStringLiteral("zunds-meta-description"), escaped(page.description)},
+            {QStringLiteral("zunds-social-title"), escaped(page.socialCardTitle)},
+            {QStringLiteral("zunds-social-description"), escaped(page.socialCardDesc)},
             {QStringLiteral("zunds-meta-favicon-link"), favicon},
             {QStringLiteral("zunds-meta-additional"), additionalMeta},
             {QStringLiteral("zunds-analytics"), m_s.googleTrackingCode},
@@ -467,7 +469,8 @@ QString SiteBuilder::pageHTML(const ExportPage &page, const QString &markup) con
     const QString lang = pageLanguage(page);
     if (!lang.isEmpty())
         text.replace(QStringLiteral("<html>"), QStringLiteral("<html lang=\"%1\">").arg(escaped(lang)));
-    if (m_s.usePreLoader)
+    // A preview shows the preloader on the page it opens with.
+    if (m_s.usePreLoader && (!m_s.previewExport || page.id == m_s.currentActivePage))
         text = addPreloader(text);
     const QString classes = pageBodyClasses(page);
     if (!classes.isEmpty())

@@ -320,7 +320,7 @@ void SiteBuilder::writeWordpressTheme()
             document = page.pageCode;
         } else {
             document = t[0] + headText(page.keywords) + t[1] + headText(page.description) + t[2] + meta + t[3] + favicon
-                     + t[4] + m_s.googleFontLinks + t[5] + headText(title) + t[6] + additionalCSS
+                     + t[4] + m_s.googleFontLinks + typekitLink() + t[5] + headText(title) + t[6] + additionalCSS
                      + QStringLiteral("\n\t<?php wp_head(); ?>") + (headerCode.isEmpty() ? QString() : QLatin1Char('\n') + headerCode)
                      + t[7] + m_s.googleTrackingCode + t[8] + headerCall + body + footerCall + t[9]
                      + QStringLiteral("<?php wp_footer(); ?>") + additionalJS + footerCode + t[10];

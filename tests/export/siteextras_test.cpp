@@ -282,3 +282,35 @@ TEST(SiteExtras, wordpressPreviewsLinkTheBlockStyles)
             << home.toStdString();
     }
 }
+
+// "%isPreview%" in a page says whether the site is being previewed: in the
+// window's preview or the browser's, not in an export or a site template's
+// preview-style export.
+TEST(SiteExtras, isPreviewTellsPreviewsFromExportsAndSiteTemplates)
+{
+    struct Case
+    {
+        const char *name;
+        bool previewExport, previewMode, browserPreview;
+        const char *said;
+    };
+    const QList<Case> cases = {
+        {"export", false, false, false, "false"},
+        {"window preview", true, true, false, "true"},
+        {"browser preview", true, false, true, "true"},
+        {"site template", true, false, false, "false"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ExportFixture fixture;
+        fixture.data.pageMarkup[0] += "<p id=\"mode\">%isPreview%</p>";
+        ExportRequest request = fixture.request("site", ExportSettings());
+        request.snapshot.previewExport = c.previewExport;
+        request.snapshot.previewMode = c.previewMode;
+        request.snapshot.browserPreview = c.browserPreview;
+        ExportReport report;
+        ASSERT_TRUE(writeExportedSite(request, fixture.pre, fixture.data, report));
+        const QString home = readExportedText(fixture.path("site/index.html"));
+        EXPECT_TRUE(home.contains(QStringLiteral("<p id=\"mode\">%1</p>").arg(QLatin1String(c.said)))) << home.toStdString();
+    }
+}

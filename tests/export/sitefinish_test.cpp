@@ -166,11 +166,15 @@ TEST(SiteFinish, formHandlersKeepTheirSecretPrivate)
         }
     }
 
-    // A preview never carries the password.
+    // A preview never carries the password, and shows the preloader only on
+    // the page the window shows.
     FinishedSite preview("preview");
     preview.request.snapshot.previewExport = true;
+    preview.request.snapshot.currentActivePage = "2";
     ExportReport previewReport;
     ASSERT_TRUE(writeExportedSite(preview.request, preview.fixture.pre, preview.fixture.data, previewReport))
         << exportProblemLines(previewReport.errors).join('\n').toStdString();
     EXPECT_FALSE(readExportedText(preview.fixture.path("preview/includes/zunds-mail-config.php")).contains("top-secret"));
+    EXPECT_TRUE(readExportedText(preview.fixture.path("preview/about-us.html")).contains("page-loading-zunds-notifaction"));
+    EXPECT_FALSE(readExportedText(preview.fixture.path("preview/index.html")).contains("page-loading-zunds-notifaction"));
 }

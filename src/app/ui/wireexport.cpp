@@ -13,6 +13,7 @@
 #include "app/shell/ui/documentshell.h"
 #include "app/ui/mainappwindow.h"
 #include "assets/assethooks.h"
+#include "canvas/bridge/canvasviewstate.h"
 #include "canvas/bridge/viewmodes.h"
 #include "canvas/scriptmessagedispatcher.h"
 #include "canvas/scriptview.h"
@@ -175,17 +176,21 @@ std::optional<ExportSettings> ExportController::showSheet(const ExportSettings &
     if (shell)
         shell->sheetShown(true);
     const int result = sheet.exec();
-    if (shell) {
+    if (shell)
         shell->sheetShown(false);
-        if (shell->notices())
-            shell->notices()->stack().addNewNotification(
-                tr("We have a helpful beginners guide explaining the basics of publishing a site online, if you are new "
-                   "to creating websites, you may find it helpful."),
-                QStringLiteral("exportPublishingGuide"), true);
-    }
+    addPublishingGuideNotice();
     if (result != QDialog::Accepted)
         return std::nullopt;
     return sheet.settings();
+}
+
+void ExportController::addPublishingGuideNotice()
+{
+    if (DocumentShell *shell = m_window.shell(); shell && shell->notices())
+        shell->notices()->stack().addNewNotification(
+            tr("We have a helpful beginners guide explaining the basics of publishing a site online, if you are new "
+               "to creating websites, you may find it helpful."),
+            QStringLiteral("exportPublishingGuide"), true);
 }
 
 std::optional<QString> ExportController::exportDialog()
@@ -307,29 +312,34 @@ bool ExportController::processExport(const ExportSettings &settings, const QStri
     // The interactions' script speaks to the preview it runs in.
     request.snapshot.inAppPreview = kind == RunKind::Preview;
     request.snapshot.previewMode = kind == RunKind::Preview;
+    request.snapshot.hideScrollBars = kind == RunKind::Preview && canvasViewState().scrollBarsForced;
     request.snapshot.browserPreview = kind == RunKind::BrowserPreview;
     m_projectID = id;
     m_formsInRun = false;
+    // The working view comes up first; the run then names its steps in it
+    // ("Begin Export", "Generating Files", ...). Previews show none, and
+    // publishing shows its progress in the publishing window.
+    if (!previewStyle && kind != RunKind::Publish) {
+        m_working->resetProgress();
+        m_working->setLoadingSheetLabel(tr("Zunds is working, this may take a few moments."));
+        const QSize area = m_window.size();
+        m_working->setGeometry(area.width() / 2 - 150, area.height() - 150, 300, 80);
+        m_working->show();
+        m_working->raise();
+    }
     QString error;
     if (!m_run->start(std::move(request), &error)) {
+        m_working->hide();
         if (prompter)
             prompter->basicAlert(tr("Zunds Export"), error);
         return false;
     }
     m_kind = kind;
-    if (previewStyle)
-        return true;
     if (kind == RunKind::Export) {
         m_lastExportParent = QFileInfo(folder).absolutePath();
         // The working sheet plays the completion sound when the bar fills.
         setExportCompletionSoundPending(true);
     }
-    m_working->resetProgress();
-    m_working->setLoadingSheetLabel(tr("Zunds is working, this may take a few moments."));
-    const QSize area = m_window.size();
-    m_working->setGeometry(area.width() / 2 - 150, area.height() - 150, 300, 80);
-    m_working->show();
-    m_working->raise();
     return true;
 }
 
@@ -466,7 +476,8 @@ void ExportController::quickExport()
     if (!state || busy())
         return;
     if (const std::optional<QString> folder = exportDialog())
-        processExport(ExportSettings::fromArchive(state->exportSettings), *folder);
+        if (processExport(ExportSettings::fromArchive(state->exportSettings), *folder))
+            addPublishingGuideNotice();
 }
 
 void ExportController::generateProjectPackage()

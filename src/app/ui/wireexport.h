@@ -78,6 +78,7 @@ signals:
     void exportFinished(bool ok, const QString &folder);
 
 private:
+    void addPublishingGuideNotice();
     std::optional<QString> exportDialog();
     std::optional<ExportSettings> showSheet(const ExportSettings &current);
     // Whether the run's WordPress theme in `folder` still needs a screenshot

@@ -12,10 +12,12 @@
 #include "app/menu/menucommands.h"
 #include "app/menu/ui/mainmenu.h"
 #include "app/ui/wireexport.h"
+#include "canvas/bridge/canvasviewstate.h"
 #include "controls/controltheme.h"
 #include "controls/settingsviewstyle.h"
 #include "controls/ui/hoverbuttons.h"
 #include "export/ui/exportsettingssheet.h"
+#include "fonts/fontservices.h"
 #include "pages/pageoperations.h"
 #include "preview/previewhooks.h"
 #include "assets/assetrecords.h"
@@ -43,6 +45,19 @@
 
 using namespace zunds;
 using namespace zunds::test;
+
+namespace {
+
+// Whether the window's notices hold one of the type.
+bool showsNotice(ExportWindow &w, const char *type)
+{
+    for (const NoticeCard &card : w.window.shell()->notices()->stack().notificationStack())
+        if (card.id == QLatin1String(type))
+            return true;
+    return false;
+}
+
+} // namespace
 
 TEST(ExportRoad, exportProjectAskTheSecondTimeAndLoadThePage)
 {
@@ -263,6 +278,9 @@ TEST(ExportRoad, previewTemplateAndPublishingRunsEndWithTheirOwners)
     const QString preview = out.filePath(QStringLiteral("preview"));
     using Kind = ExportController::RunKind;
     const qsizetype asked = w.prompter.shown.size();
+    // Where the system always shows scroll bars, the window's preview hides
+    // its pages' (a device shows its whole width); a site template keeps them.
+    const bool forced = std::exchange(canvasViewState().scrollBarsForced, true);
     for (Kind kind : {Kind::SiteTemplate, Kind::Preview}) {
         const qsizetype before = finished.size();
         ASSERT_TRUE(exporter->processExport(settings, preview, kind));
@@ -271,13 +289,19 @@ TEST(ExportRoad, previewTemplateAndPublishingRunsEndWithTheirOwners)
         EXPECT_TRUE(finished.last().at(0).toBool());
         EXPECT_TRUE(QFileInfo::exists(preview + QStringLiteral("/index.html")));
         EXPECT_FALSE(QFileInfo::exists(preview + QStringLiteral("/sitemap.xml")));
+        QFile sheet(preview + QStringLiteral("/style.css"));
+        ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
+        EXPECT_EQ(sheet.readAll().contains("::-webkit-scrollbar {width: 0px !important;"), kind == Kind::Preview);
     }
+    canvasViewState().scrollBarsForced = forced;
     EXPECT_EQ(w.prompter.shown.size(), asked);
     EXPECT_EQ(hooks->loaded, QStringList{preview});
 
-    // Publishing writes into a private folder of its own, removed after the upload.
+    // Publishing writes into a private folder of its own, removed after the
+    // upload; its progress is the publishing window's to show.
     const qsizetype before = finished.size();
     ASSERT_TRUE(exporter->exportForPublish());
+    EXPECT_FALSE(exporter->workingView()->isVisible());
     ASSERT_TRUE(waitUntil([&] { return finished.size() > before; }, 60000));
     EXPECT_TRUE(finished.last().at(0).toBool());
     ASSERT_EQ(hooks->uploaded.size(), 1);
@@ -588,10 +612,7 @@ TEST(ExportRoad, aCancelledSheetKeepsItsProjectSwitchesAndExportsNothing)
     EXPECT_FALSE(notesDuringSheet) << "tool windows give way to the sheet";
     EXPECT_TRUE(waitUntil([&] { return openers.isToolWindowVisible(toolwindow::notes); }, 5000))
         << "and come back when it ends";
-    bool guide = false;
-    for (const NoticeCard &card : w.window.shell()->notices()->stack().notificationStack())
-        guide = guide || card.id == QLatin1String("exportPublishingGuide");
-    EXPECT_TRUE(guide) << "the publishing guide's notice follows the sheet";
+    EXPECT_TRUE(showsNotice(w, "exportPublishingGuide")) << "the publishing guide's notice follows the sheet";
     Preferences().setBool(QStringLiteral("AppNotifications"), false);
 }
 
@@ -683,4 +704,76 @@ TEST(ExportRoad, thePageStreamsOnlyPagesThatCannotCallJquery)
         EXPECT_EQ(answer.value("streamed").toBool(), c.streamed);
         EXPECT_EQ(answer.value("jquery").toBool(), c.jquery);
     }
+}
+
+// File ▸ Quick Export of a project with a code page and an Adobe Fonts kit:
+// the working view names the run's first step, the publishing guide's
+// notice follows, the code page's links to pages lead to those pages, its
+// social placeholders are filled, and every page loads the kit's fonts.
+TEST(ExportRoad, aQuickExportKeepsCodePageLinksSocialTextsAndTheKitFonts)
+{
+    ExportWindow w;
+    ASSERT_TRUE(w.newProject());
+    ProjectState &state = *w.pages().state();
+    const QString home = state.homePageID;
+    const QString about = w.addPage(QStringLiteral("About"));
+    const QString codeID = w.addPage(QStringLiteral("Code"));
+    ASSERT_FALSE(about.isEmpty());
+    ASSERT_FALSE(codeID.isEmpty());
+    pageObjPtr code;
+    for (const pageObjPtr &page : state.pageData)
+        if (page->pageId() == codeID)
+            code = page;
+    ASSERT_TRUE(code);
+    code->setType(QStringLiteral("code"));
+    code->setSocialCardTitle(QStringLiteral("Fresh & new"));
+    code->setSocialCardDesc(QStringLiteral("Baked daily"));
+    // The links as the inspector's code-page link panel sets them.
+    code->setPageCode(QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<title>{zunds-meta-title}</title>\n"
+                                     "<meta property=\"og:title\" content=\"{zunds-social-title}\">\n"
+                                     "<meta property=\"og:description\" content=\"{zunds-social-description}\">\n"
+                                     "{zunds-base-css}\n</head>\n<body>\n<a href=\"zundspageID_%1#team\">About</a>\n"
+                                     "<a href=\"zundspageID_%2\">Home</a>\n{zunds-base-js}\n</body>\n</html>\n")
+                          .arg(about, home));
+    state.typeKitProjectID = QStringLiteral("abc1234");
+    ExportSettings settings = ExportSettings::fromArchive(state.exportSettings).with(QStringLiteral("cleanURL"), true);
+    state.exportSettings = settings.toArchive();
+
+    ExportController *exporter = ExportController::of(w.window);
+    ASSERT_TRUE(exporter);
+    QTemporaryDir out;
+    const QString folder = out.filePath(QStringLiteral("Site"));
+    exporter->setLocationChooser([&](const QString &) { return std::optional<QString>(folder); });
+    QSignalSpy finished(exporter, &ExportController::exportFinished);
+    Preferences().setBool(QStringLiteral("AppNotifications"), true);
+    QApplication::setActiveWindow(&w.window);
+    MainMenu *menu = MainMenu::current();
+    ASSERT_NE(menu, nullptr);
+    menu->validateMenuItems();
+    QAction *quick = menu->actionForCommand(QString::fromLatin1(menucommand::quickExport));
+    ASSERT_TRUE(quick && quick->isEnabled());
+    quick->trigger();
+    EXPECT_TRUE(exporter->workingView()->isVisible());
+    EXPECT_EQ(exporter->workingView()->infoLabel()->text(), QStringLiteral("Begin Export"));
+    EXPECT_TRUE(showsNotice(w, "exportPublishingGuide")) << "a quick export points at the publishing guide too";
+    Preferences().setBool(QStringLiteral("AppNotifications"), false);
+    ASSERT_TRUE(waitUntil([&] { return !finished.isEmpty(); }, 60000));
+    ASSERT_TRUE(finished.first().at(0).toBool());
+
+    auto read = [&](const char *relative) {
+        QFile f(QDir(folder).filePath(QLatin1String(relative)));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QStringLiteral("<missing>");
+    };
+    const QString page = read("code/index.html");
+    EXPECT_TRUE(page.contains(QStringLiteral("<a href=\"../about/#team\">About</a>"))) << page.toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("<a href=\"../\">Home</a>"))) << page.toStdString();
+    EXPECT_FALSE(page.contains(QStringLiteral("zundspageID_")));
+    EXPECT_TRUE(page.contains(QStringLiteral("<meta property=\"og:title\" content=\"Fresh &amp; new\">")));
+    EXPECT_TRUE(page.contains(QStringLiteral("<meta property=\"og:description\" content=\"Baked daily\">")));
+    const QString kit = QStringLiteral("<link rel=\"stylesheet\" href=\"%1\">")
+                            .arg(FontServices::fromPreferences(Preferences()).typekitStylesheetURL(QStringLiteral("abc1234"))
+                                     .toHtmlEscaped());
+    EXPECT_TRUE(page.contains(kit)) << page.toStdString();
+    EXPECT_TRUE(read("index.html").contains(kit));
+    EXPECT_TRUE(read("about/index.html").contains(kit));
 }
