@@ -11,11 +11,15 @@
 #include "support/scriptedprompter.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QFile>
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <utility>
 
 using namespace zunds;
 using namespace zunds::test;
@@ -75,6 +79,23 @@ TEST(DocumentRoundTrip, OpenEditSaveSaveAsAndReopen)
     EXPECT_TRUE(again.document().changesSaved());
 }
 
+namespace {
+
+// Runs its step once, when the watched widget is shown.
+struct OnShow : QObject
+{
+    explicit OnShow(std::function<void()> step) : m_step(std::move(step)) {}
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && m_step)
+            std::exchange(m_step, {})();
+        return false;
+    }
+    std::function<void()> m_step;
+};
+
+} // namespace
+
 // While a save gathers the project from the canvas the working sheet says
 // so and Save As refuses with the warning sound; the sheet goes afterwards.
 TEST(DocumentRoundTrip, ASaveShowsTheWorkingSheetAndSaveAsWaitsForIt)
@@ -110,17 +131,17 @@ TEST(DocumentRoundTrip, ASaveShowsTheWorkingSheetAndSaveAsWaitsForIt)
     std::optional<bool> saved;
     QObject::connect(&files, &ProjectFiles::saveFinished, &window,
                      [&](const QString &, bool ok, const QString &) { saved = ok; });
-    save->trigger();
+    // The moment the sheet shows, the save is on its way: Save As then.
     QString shownText;
     bool askedSaveAs = false;
-    ASSERT_TRUE(waitUntil([&] {
-        if (files.saveInProgress() && !askedSaveAs) {
-            askedSaveAs = true;
-            shownText = sheet->isVisible() ? sheet->infoLabel()->text() : QString();
-            saveAs->trigger();
-        }
-        return saved.has_value();
-    }, 20000));
+    OnShow onShow([&] {
+        askedSaveAs = files.saveInProgress();
+        shownText = sheet->infoLabel()->text();
+        saveAs->trigger();
+    });
+    sheet->installEventFilter(&onShow);
+    save->trigger();
+    ASSERT_TRUE(waitUntil([&] { return saved.has_value(); }, 20000));
     EXPECT_TRUE(*saved);
     EXPECT_TRUE(askedSaveAs);
     EXPECT_EQ(shownText, QStringLiteral("Zunds is working, this may take a few moments."));
