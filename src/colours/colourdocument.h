@@ -140,8 +140,8 @@ public:
     // is how it was; "0" is kept here), named after the project file.
     QString exportPaletteName() const;
     bool exportGlobalSwatches(const QString &path, QString *error) const;
-    // A set named `name` made of these colours; false when there are none.
-    bool addColourSetFromColours(const QList<Colour> &colours, const QString &name);
+    // A set named `name` made of these colours: its id, empty when there are none.
+    QString addColourSetFromColours(const QList<Colour> &colours, const QString &name);
     // The image's six main colours, found on a worker, become a colour set
     // named after the file; an image that cannot be read (or is too large)
     // is reported and adds nothing. `done` answers whether a set was made.
@@ -184,6 +184,9 @@ Q_SIGNALS:
     void globalSwatchRecoloured(const QString &swatchID);
     // The swatch CSS of the active project was pushed.
     void swatchCSSPushed();
+    // An image's colours became this new set (after the caller was told): the
+    // colour manager shows it.
+    void imagePaletteMade(const QString &setID);
 
 private:
     void markUnsaved(const QString &projectID);

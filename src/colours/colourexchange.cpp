@@ -306,13 +306,15 @@ void ColourDocument::paletteFromImage(std::function<std::pair<QList<Colour>, QSt
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, name, projectID, done] {
         watcher->deleteLater();
         const auto [colours, error] = watcher->result();
-        bool made = false;
+        QString setID;
         if (!error.isEmpty())
             reportErrors({error});
         else if (projectID == m_host.activeProjectID())
-            made = addColourSetFromColours(colours, name);
+            setID = addColourSetFromColours(colours, name);
         if (done)
-            done(made);
+            done(!setID.isEmpty());
+        if (!setID.isEmpty())
+            Q_EMIT imagePaletteMade(setID);
     });
     watcher->setFuture(QtConcurrent::run(std::move(work)));
 }
@@ -358,15 +360,15 @@ int ColourDocument::importPaletteIntoSet(const ColourPalette &list, const QStrin
     return added;
 }
 
-bool ColourDocument::addColourSetFromColours(const QList<Colour> &colours, const QString &name)
+QString ColourDocument::addColourSetFromColours(const QList<Colour> &colours, const QString &name)
 {
     ProjectState *state = activeState();
     if (!state || colours.isEmpty())
-        return false;
+        return QString();
     ensureColourSets(*state);
     const QString setID = newColourSetID();
     if (setID.isEmpty())
-        return false;
+        return QString();
     state->swatchColorSetArray.append(colourSetEntry(setID, name));
     for (const Colour &colour : colours)
         if (appendSwatch(state->swatchThumb, capitalisedColourName(nameForColor(colour)), colour, setID) == 0)
@@ -374,7 +376,7 @@ bool ColourDocument::addColourSetFromColours(const QList<Colour> &colours, const
     generateGlobalSwatchCSSVars(false);
     markUnsaved(m_host.activeProjectID());
     Q_EMIT swatchesChanged();
-    return true;
+    return setID;
 }
 
 } // namespace zunds

@@ -54,6 +54,7 @@ ColourManagerModel::ColourManagerModel(ColourDocument &colours, Host host, QObje
             reloadActiveColourSet();
     });
     connect(&m_colours, &ColourDocument::activeSwatchReported, this, &ColourManagerModel::setActiveSwatch);
+    connect(&m_colours, &ColourDocument::imagePaletteMade, this, &ColourManagerModel::showNewColourSet);
 }
 
 ProjectState *ColourManagerModel::state() const
@@ -183,6 +184,25 @@ void ColourManagerModel::selectColorSetWithID(const QString &setID)
             Q_EMIT setRowSelected(i);
             return;
         }
+    }
+}
+
+void ColourManagerModel::showNewColourSet(const QString &setID)
+{
+    if (!m_setSearch.isEmpty()) {
+        m_setSearch.clear();
+        Q_EMIT setSearchCleared();
+    }
+    m_sets = state() ? colourSetEntries(state()->swatchColorSetArray) : QList<archive::Value>();
+    for (int row = 0; row < m_sets.size(); ++row) {
+        if (colourSetID(m_sets.at(row)) != setID)
+            continue;
+        m_selectedSetRow = row;
+        Q_EMIT setsReloaded();
+        Q_EMIT setRowSelected(row);
+        Q_EMIT setPaneRequested();
+        filterColourSet(setID);
+        return;
     }
 }
 

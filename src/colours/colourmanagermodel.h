@@ -98,6 +98,8 @@ public:
     void filterColourSet(const QString &setID);
     void setSelectedSetRow(int row);
     void selectColorSetWithID(const QString &setID);
+    // A set made elsewhere (an image's colours) shown at once, its row chosen.
+    void showNewColourSet(const QString &setID);
     void filterColorsWithSearch(const QString &text);
     void filterColorSetsWithSearch(const QString &text);
     void refreshSearchFieldPlaceholder();
@@ -185,6 +187,8 @@ Q_SIGNALS:
     void overlayMessage(const QString &text);
     // The edit pane should open (when it is closed and there is room).
     void editPaneRequested();
+    // A new set was added: the set pane opens if it is closed.
+    void setPaneRequested();
     // The other colour panels show this colour (`control` changed it).
     void syncColorControls(const QString &control, const QColor &colour);
     // A colour edit renamed the selected swatch.

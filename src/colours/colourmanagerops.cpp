@@ -351,6 +351,7 @@ QString ColourManagerModel::processAddingNewSet(int index, const QString &name, 
     ProjectState *s = state();
     if (!s)
         return QString();
+    Q_EMIT setPaneRequested();
     if (!m_setSearch.isEmpty()) {
         m_setSearch.clear();
         Q_EMIT setSearchCleared();

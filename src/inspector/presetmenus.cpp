@@ -161,6 +161,25 @@ QList<PresetMenu> makeMenus()
     for (int i = 0; i < 7; ++i)
         wordpress.items[i].type = QString::fromLatin1(shortcodes[i]);
     menus << wordpress;
+    // The container kinds; the WordPress ones follow a separator and carry
+    // the WordPress picture.
+    PresetMenu divTypes{QStringLiteral("divTypeBtn"), false,
+                        positional({item(0, "Div Container"), item(0, "Grid Container"),
+                                    item(0, "Horizontal Scroll"), item(0, "Stacked Container")})};
+    const char *divClasses[] = {"", "grid-container", "horizontal-scroll", "stacked-container"};
+    for (int i = 0; i < 4; ++i)
+        divTypes.items[i].itemClassName = QString::fromLatin1(divClasses[i]);
+    for (const char *kind : {"User Logged In", "User Can Edit Posts", "User Can Edit Pages", "User is Admin",
+                             "User is Editor", "User is Author", "User is Contributor", "User is Subscriber",
+                             "User Logged Out", "Custom Field Has Value", "Custom Field Empty Value"}) {
+        PresetItem entry;
+        entry.tag = int(divTypes.items.size());
+        entry.key = QString::fromLatin1(kind) + QStringLiteral(" Container");
+        entry.itemClassName = QString::fromLatin1(kind);
+        entry.image = QStringLiteral("wp-menu-item");
+        divTypes.items << entry;
+    }
+    menus << divTypes;
     return menus;
 }
 

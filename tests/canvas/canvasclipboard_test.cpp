@@ -3,6 +3,7 @@
 #include "canvas/clipboard/canvasclipboard.h"
 #include "canvas/clipboard/canvasdrop.h"
 #include "model/text/escaping.h"
+#include "model/text/jsliteral.h"
 #include "platform/datapasteboard.h"
 
 #include <gtest/gtest.h>
@@ -352,6 +353,15 @@ TEST(CanvasDrop, DroppedFilesFromOutside)
     single.drop.performDragOperation(one, single.host);
     for (const QString &s : single.scripts)
         EXPECT_FALSE(s.startsWith("multiFileDropComplete"));
+    EXPECT_TRUE(single.scripts.contains(QStringLiteral("EID(%1,0)").arg(jsLiteral(safeEscapeString(one.urls.at(0).toLocalFile())))));
+
+    // The asset manager's chosen image is a pattern: the page is told so.
+    DropRig pattern;
+    pattern.host.patternAsset = [] { return true; };
+    const CanvasDragFacts tile = pattern.facts({pattern.file("tile.png")});
+    pattern.drop.draggingEntered(tile, pattern.host);
+    EXPECT_TRUE(pattern.scripts.last().startsWith("EID(")) << pattern.scripts.last().toStdString();
+    EXPECT_TRUE(pattern.scripts.last().endsWith(",1)")) << pattern.scripts.last().toStdString();
 }
 
 // Tiles dragged out of the asset manager while it showed project A, dropped
@@ -407,12 +417,16 @@ TEST(CanvasDrop, AttachmentsPalettesAndInstallsAskAtTheEnd)
     EXPECT_TRUE(rig.asked.at(0).contains("(LICENSE)"));
     EXPECT_EQ(attached.size(), 1);
 
-    QStringList themes;
+    // An interaction or theme file is added or installed without a question.
+    QStringList themes, interactions;
     rig.host.installTheme = [&](const QString &p) { themes << p; };
+    rig.host.addInteractionFile = [&](const QString &p) { interactions << p; };
     rig.answer = false;
-    const CanvasDragFacts theme = rig.facts({rig.file("dark.zundstheme")});
-    rig.drop.draggingEntered(theme, rig.host);
-    rig.drop.draggingEnded(theme, rig.host);
-    EXPECT_TRUE(rig.asked.last().contains("dark.zundstheme"));
-    EXPECT_TRUE(themes.isEmpty());
+    const QUrl theme = rig.file("dark.zundstheme"), interaction = rig.file("fade.zundsinteraction");
+    const CanvasDragFacts files = rig.facts({theme, interaction});
+    rig.drop.draggingEntered(files, rig.host);
+    rig.drop.draggingEnded(files, rig.host);
+    EXPECT_EQ(rig.asked.size(), 1);
+    EXPECT_EQ(themes, QStringList{theme.toLocalFile()});
+    EXPECT_EQ(interactions, QStringList{interaction.toLocalFile()});
 }

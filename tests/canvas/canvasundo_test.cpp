@@ -197,21 +197,40 @@ TEST_F(Undo, MalformedPayloadsMakeNoStep)
     EXPECT_TRUE(undo->createUndoState((QStringList(8, QStringLiteral("x"))).join(kSep)));
 }
 
-TEST_F(Undo, EveryPageKeepsThirtyStepsAndTheThirtyFirstDropsTheOldest)
+// The history the project loads (or is reset) with keeps thirty steps; a
+// page visited later for the first time starts one without a limit, and a
+// reset brings the limited one back.
+TEST_F(Undo, OnlyTheHistoryMadeAtLoadOrResetKeepsThirtySteps)
 {
-    for (const char *page : {"1", "2"}) {
-        switchPage(QLatin1String(page));
+    const auto fill = [this] {
         for (int i = 1; i <= 31; ++i)
             undo->createUndoState(undoState(QStringLiteral("Step %1").arg(i), {}, {}));
-        EXPECT_EQ(history().undoCount(), 30) << page;
-        int undone = 0;
-        while (history().canUndo()) {
-            undo->undo();
-            ++undone;
-        }
-        EXPECT_EQ(undone, 30);
-        EXPECT_EQ(history().redoActionName(), QStringLiteral("Step 2")) << page;
+    };
+    undo->resetUndo(active);
+    fill();
+    EXPECT_EQ(history().undoCount(), 30);
+    int undone = 0;
+    while (history().canUndo()) {
+        undo->undo();
+        ++undone;
     }
+    EXPECT_EQ(undone, 30);
+    EXPECT_EQ(history().redoActionName(), QStringLiteral("Step 2"));
+
+    switchPage(QStringLiteral("2"));
+    fill();
+    EXPECT_EQ(history().undoCount(), 31);
+    // Back on page 1 its own thirty-step history returns.
+    switchPage(QStringLiteral("1"));
+    EXPECT_EQ(history().levelsOfUndo(), 30);
+
+    undo->resetUndo(active);
+    switchPage(QStringLiteral("2"));
+    fill();
+    EXPECT_EQ(history().undoCount(), 31);
+    switchPage(QStringLiteral("1"));
+    fill();
+    EXPECT_EQ(history().undoCount(), 30);
 }
 
 TEST_F(Undo, EachPageHasItsHistoryAndWholeDocumentStepsEndWithTheVisit)

@@ -161,11 +161,15 @@ export function visibilityOf(element) {
     return { xs: shown[0], sm: shown[1], md: shown[2], lg: shown[3], initial: shown.every((s) => s) };
 }
 
+// The element's note is the page's own, not the editor's.
+const NOTE_ATTRIBUTE = 'data-zunds-element-note';
+
 export function recordOf(element) {
     const attributes = {};
     for (const a of Array.from(element.attributes)) {
         if (a.name === 'id' || a.name === 'class' || EDITOR_ATTRIBUTES.indexOf(a.name) >= 0
-            || EDITING_ATTRIBUTES.indexOf(a.name) >= 0 || a.name.indexOf('data-zunds-') === 0)
+            || EDITING_ATTRIBUTES.indexOf(a.name) >= 0
+            || (a.name.indexOf('data-zunds-') === 0 && a.name !== NOTE_ATTRIBUTE))
             continue;
         attributes[a.name] = a.value;
     }

@@ -16,7 +16,7 @@
                              'active-text-obj'];
 
     Zunds.clipboard = { items: [], kind: '' };
-    var drag = { fragment: '', images: [], target: null };
+    var drag = { fragment: '', images: [], target: null, pattern: false };
     global.multiImgDrop = false;
 
     function text(value) {
@@ -361,6 +361,7 @@
         global.multiImgDrop = false;
         drag.fragment = '';
         drag.images = [];
+        drag.pattern = false;
     };
 
     global.SUDS = function (title) {
@@ -373,7 +374,23 @@
         drag.fragment = '';
         drag.images = [];
         drag.target = null;
+        drag.pattern = false;
     };
+
+    /* A pattern from the asset manager tiles the background of the section
+     * it is dropped on, as a pattern chosen for a section background does. */
+    function placePattern(target, path) {
+        var zund = target ? $(target).closest('.zund') : $();
+        if (!zund.length)
+            zund = activePage().children('.zund').last();
+        if (!zund.length)
+            return false;
+        zund.css('background-image', 'url("' + path.replace(/["\\]/g, '\\$&') + '")');
+        zund.css('background-repeat', 'repeat');
+        zund.css('background-size', 'auto');
+        Zunds.post('updateZundBackgroundAsset', '0/**/' + path);
+        return true;
+    }
 
     function placeAt(target, nodes) {
         if (!target || target.id === 'doc-root' || $(target).hasClass('page')) {
@@ -439,11 +456,19 @@
             return;
         }
         if (drag.images.length === 1 && !global.multiImgDrop) {
-            if (target && target.tagName === 'IMG')
+            var pattern = drag.pattern;
+            // The flag is spent on this image.
+            drag.pattern = false;
+            if (target && target.tagName === 'IMG') {
                 target.setAttribute('src', drag.images[0]);
-            else
+                edited('Add Image');
+            } else if (pattern) {
+                if (placePattern(target, drag.images[0]))
+                    edited('Add Background Image');
+            } else {
                 placeAt(target, [mediaFor(drag.images[0], 'img')]);
-            edited('Add Image');
+                edited('Add Image');
+            }
         }
     }
 

@@ -42,7 +42,16 @@
     var hScrollV = ['horizontal-scroll-v-t', 'horizontal-scroll-v-b'];
     var hScrollH = ['horizontal-scroll-h-l', 'horizontal-scroll-h-c', 'horizontal-scroll-h-r'];
 
+    /* The WordPress kinds: the container's content shows only to the
+     * visitors (or with the custom field) its kind names. */
+    var wpContainerKinds = ['User Logged In', 'User Can Edit Posts', 'User Can Edit Pages', 'User is Admin',
+                            'User is Editor', 'User is Author', 'User is Contributor', 'User is Subscriber',
+                            'User Logged Out', 'Custom Field Has Value', 'Custom Field Empty Value'];
+
     function divType(element) {
+        var wpKind = element.getAttribute('data-wp-container');
+        if (wpContainerKinds.indexOf(wpKind) >= 0)
+            return wpKind + ' Container';
         if (element.hasAttribute('data-wp-custom-field'))
             return 'WP Custom Field';
         for (var cls in divTypes) {
@@ -80,7 +89,7 @@
                     open = i + 1;
             });
             additional.openItemIdx = open;
-        } else if (type === 'WP Custom Field') {
+        } else if (type.indexOf('Custom Field') >= 0) {
             data.type = element.getAttribute('data-wp-custom-field') || 'No Selection';
         } else if (type === 'Stacked Container') {
             data.verticalAlign = element.classList.contains('stacked-v-t') ? 0 :
@@ -105,7 +114,17 @@
         var element = selectedElement();
         if (!element || element.classList.contains('accordion'))
             return;
-        replaceClasses(element, divTypeClasses, divTypeClasses.indexOf(text(cls)) >= 0 ? cls : '');
+        var kind = text(cls);
+        // The field a custom-field kind was bound to goes with that kind.
+        if (/Custom Field/.test(element.getAttribute('data-wp-container') || '') && !/Custom Field/.test(kind))
+            element.removeAttribute('data-wp-custom-field');
+        if (wpContainerKinds.indexOf(kind) >= 0) {
+            replaceClasses(element, divTypeClasses, '');
+            element.setAttribute('data-wp-container', kind);
+        } else {
+            element.removeAttribute('data-wp-container');
+            replaceClasses(element, divTypeClasses, divTypeClasses.indexOf(kind) >= 0 ? kind : '');
+        }
         edited(element, 'Container Type');
     };
 

@@ -52,16 +52,21 @@ void mainAppWindow::closeEvent(QCloseEvent *event)
     qCInfo(lcWindowClose) << "Document window closed";
     // The tool windows remember whether they were open, then close with it.
     ToolWindowOpeners &tools = ToolWindowOpeners::instance();
-    if (AppDelegate *delegate = AppDelegate::instance()) {
-        tools.storeCurrentWindowStates(delegate->prefs());
-    } else {
-        Preferences prefs;
-        tools.storeCurrentWindowStates(prefs);
-    }
+    withProgramPreferences([&tools](Preferences &prefs) { tools.storeCurrentWindowStates(prefs); });
     tools.closeAllWindows(false);
     // The start window comes back for the next project.
     if (AppDelegate *delegate = AppDelegate::instance())
         QMetaObject::invokeMethod(delegate, &AppDelegate::OASW, Qt::QueuedConnection);
+}
+
+void withProgramPreferences(const std::function<void(Preferences &)> &use)
+{
+    if (AppDelegate *delegate = AppDelegate::instance()) {
+        use(delegate->prefs());
+        return;
+    }
+    Preferences prefs;
+    use(prefs);
 }
 
 void requestApplicationQuit()

@@ -248,6 +248,15 @@ void mainAppWindow::setUpMenus()
     addDevToolMenuHandlers(*this, handlers);
     MainMenu *menu = installMainMenu(*this, std::move(handlers));
 
+    // File > Open Backup Vault tells how much the vault holds, measured off
+    // the main thread.
+    if (QAction *vaultItem = menu->itemForOutlet(QStringLiteral("backupVaultMenuItem"));
+        vaultItem && Preferences().contains(QStringLiteral("backupVaultPath"))) {
+        getVaultSize(getBackupVaultPath(), vaultItem, [vaultItem, title = vaultItem->text()](const QString &size) {
+            vaultItem->setText(QStringLiteral("%1 - %2").arg(title, size));
+        });
+    }
+
     // The Interface menu names what its items will do next.
     auto retitleInterface = [menu](const QString &layerTree, const QString &inspector, const QString &ui) {
         const QString interface = QStringLiteral("interfaceMenu");
@@ -289,6 +298,16 @@ void mainAppWindow::setUpMenus()
     // Queued: the tabs take the project over in their own handlers first, and
     // an action left disabled would swallow its key.
     connect(&files, &ProjectFiles::projectLoaded, menu, [] { enableMenuItems(); });
+    // A project read from its file brings back the tool windows that were
+    // open when the document window last closed.
+    connect(
+        &files, &ProjectFiles::projectFileRead, this,
+        [] {
+            withProgramPreferences([](Preferences &prefs) {
+                ToolWindowOpeners::instance().restoreAdditionalWindowState(prefs);
+            });
+        },
+        Qt::QueuedConnection);
     connect(
         document, &ZundsDocument::activeProjectChanged, menu,
         [menu](const QString &projectID) {

@@ -18,6 +18,8 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 
+#include <algorithm>
+
 namespace zunds {
 
 Q_LOGGING_CATEGORY(lcFileMenu, "zunds.filemenu")
@@ -70,6 +72,28 @@ void openRecentProject(mainAppWindow &window, const QString &path)
     ProjectFiles::of(window.document()).openFiles({path});
 }
 
+namespace {
+
+// Files other than projects while no document window is up: each installs
+// by its kind over the start window; an interaction needs a project first.
+void openFilesWithoutProject(AppDelegate &delegate, const QStringList &paths)
+{
+    for (const QString &path : paths) {
+        if (path.endsWith(QLatin1String(".zundsinteraction"), Qt::CaseInsensitive))
+            delegate.basicAlert(QObject::tr("Open a Project"),
+                                QObject::tr("You need to open a project before you can add this custom interaction."));
+        else
+            openInstallableFile(path, true);
+    }
+}
+
+bool isProjectFile(const QString &path)
+{
+    return path.endsWith(QLatin1String(".zund"), Qt::CaseInsensitive);
+}
+
+} // namespace
+
 void connectDelegateToDocumentWindow(AppDelegate &delegate)
 {
     AppDelegate *d = &delegate;
@@ -86,7 +110,7 @@ void connectDelegateToDocumentWindow(AppDelegate &delegate)
             return;
         QStringList projects, others;
         for (const QString &path : waiting)
-            (path.endsWith(QLatin1String(".zund"), Qt::CaseInsensitive) ? projects : others) << path;
+            (isProjectFile(path) ? projects : others) << path;
         d->prepareWaitingFileArray({});
         if (!projects.isEmpty()) {
             d->closeStartWindow();
@@ -97,13 +121,7 @@ void connectDelegateToDocumentWindow(AppDelegate &delegate)
                 ProjectFiles::of(window->document()).openFiles(others);
             return;
         }
-        for (const QString &path : std::as_const(others)) {
-            if (path.endsWith(QLatin1String(".zundsinteraction"), Qt::CaseInsensitive))
-                d->basicAlert(QObject::tr("Open a Project"),
-                              QObject::tr("You need to open a project before you can add this custom interaction."));
-            else
-                openInstallableFile(path, true);
-        }
+        openFilesWithoutProject(*d, others);
     };
     QObject::connect(d, &AppDelegate::waitingFilesChanged, d, takeWaitingProjects, Qt::QueuedConnection);
     QObject::connect(d, &AppDelegate::startWindowOpened, d, takeWaitingProjects, Qt::QueuedConnection);
@@ -141,6 +159,13 @@ void connectDelegateToDocumentWindow(AppDelegate &delegate)
         if (paths.isEmpty()) {
             if (!docWindowIsOpen)
                 d->OASW();
+            return;
+        }
+        // Packages and interactions chosen without a project open no empty
+        // document window: they install over the start window.
+        if (!docWindowIsOpen && std::none_of(paths.cbegin(), paths.cend(), isProjectFile)) {
+            d->OASW();
+            openFilesWithoutProject(*d, paths);
             return;
         }
         showDocumentWindow(paths);

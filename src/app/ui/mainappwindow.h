@@ -5,6 +5,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -18,6 +19,7 @@ class DocumentBridgeHost;
 class DocumentShell;
 class ProjectPurge;
 class appCanvasSplitView;
+class Preferences;
 class Prompter;
 class ProjectTabs;
 class WebCanvasView;
@@ -156,5 +158,8 @@ mainAppWindow *showDocumentWindow(const QStringList &projectPaths);
 // Quits the program the way its Quit command does: the document window closes
 // its projects first, each may ask to save, and Cancel keeps the program.
 void requestApplicationQuit();
+// Runs `use` with the program's preferences: the delegate's while there is
+// one, else the default file's.
+void withProgramPreferences(const std::function<void(Preferences &)> &use);
 
 } // namespace zunds

@@ -6,10 +6,14 @@
 #include "app/ui/mainappwindow.h"
 #include "app/ui/wirecanvasviews.h"
 #include "app/ui/wirepages.h"
+#include "app/ui/wirepreview.h"
+#include "app/ui/wiresections.h"
+#include "app/ui/wirethumbs.h"
 #include "app/ui/wiresite.h"
 #include "app/shell/toolwindowopeners.h"
 #include "cms/cmshooks.h"
 #include "model/project/projectstate.h"
+#include "sections/sectiondocument.h"
 #include "site/sitedocument.h"
 #include "model/pageobj.h"
 #include "platform/preferences.h"
@@ -62,6 +66,16 @@ void mainAppWindow::showNewDocStartWindow()
         hooks.applyProjectThemeID = [this, boundID] {
             if (SiteWindows *site = siteWindows(*this))
                 site->document()->applyProjectThemeID(boundID(), true);
+        };
+        // The section bars mark the sections made for another framework, and
+        // the page snapshots are drawn with the project's framework.
+        hooks.frameworkChanged = [this, tabs, boundID] {
+            if (SectionDocument *sections = documentSections(*this))
+                Q_EMIT sections->componentsReloaded();
+            const ProjectState *state = tabs->projectState(boundID());
+            PreviewController *preview = PreviewController::of(*this);
+            if (state && preview && preview->thumbnails())
+                preview->thumbnails()->setFramework(state->frameworkVersion);
         };
         hooks.outputChanged = [this] {
             toggleWordpressPageOptions(*this);

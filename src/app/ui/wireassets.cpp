@@ -115,8 +115,10 @@ newAssetManager &AssetWindows::assetManager()
         m_managerWindow->setLaunchBtn(toolWindowLaunchButton(m_window, toolwindow::assetManager));
         m_manager = new newAssetManager(m_assets->manager());
         m_managerWindow->setContentWidget(m_manager);
-        if (DocumentShell *shell = m_window.shell())
+        if (DocumentShell *shell = m_window.shell()) {
             shell->removeWindowDimmingWhenDragsLeave(m_manager);
+            shell->hideDropWindowsAfterDropsOn(m_manager);
+        }
         m_managerWindow->resize(1000, 620);
         connect(m_manager, &newAssetManager::unusedAssetsRequested, this, &AssetWindows::getUnusedAssets);
         m_assets->manager().refreshLibrary(m_window.projectTabs().live().state.activeAssetGroup);

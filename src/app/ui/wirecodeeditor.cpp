@@ -12,6 +12,7 @@
 #include "app/ui/wireoutsideeditors.h"
 #include "assets/assethooks.h"
 #include "assets/workingcopies.h"
+#include "canvas/notificationbus.h"
 #include "canvas/zoom/ui/canvasbg.h"
 #include "code/codepagehooks.h"
 #include "code/codepages/codepagesession.h"
@@ -150,6 +151,12 @@ public:
         m_panel->setContentWidget(m_view);
         m_panel->resize(680, 520);
         QObject::connect(m_view, &codeEditor::closeRequested, m_panel, &QWidget::hide);
+        // A code font chosen in Settings reaches the open editor at once.
+        NotificationBus::instance().addObserver(QStringLiteral("codeEditorFontChanged"), m_view,
+                                                [view = m_view](const QVariant &) {
+                                                    if (view)
+                                                        view->codeEditorView()->setEditorFont();
+                                                });
     }
 
     // Shows the current zone (launchCodeEditor): in the chosen outside

@@ -52,8 +52,10 @@ public:
                 delegate->requestSystemNotification(message);
         };
         m_panel->setContentWidget(m_view);
-        if (DocumentShell *shell = m_window.shell())
+        if (DocumentShell *shell = m_window.shell()) {
             shell->removeWindowDimmingWhenDragsLeave(m_view);
+            shell->hideDropWindowsAfterDropsOn(m_view);
+        }
         m_panel->resize(1000, 620);
     }
 

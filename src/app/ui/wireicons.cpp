@@ -4,6 +4,7 @@
 #include "app/document/zundsdocument.h"
 #include "app/shell/shellflags.h"
 #include "app/shell/toolwindowopeners.h"
+#include "app/shell/ui/documentshell.h"
 #include "app/shell/ui/toolwindow.h"
 #include "app/ui/mainappwindow.h"
 #include "canvas/notificationbus.h"
@@ -89,6 +90,8 @@ public:
                                       {QStringLiteral("message"), message}});
         };
         m_panel->setContentWidget(m_view);
+        if (DocumentShell *shell = m_window.shell())
+            shell->hideDropWindowsAfterDropsOn(m_view);
         m_panel->resize(1000, 620);
     }
 

@@ -487,9 +487,14 @@ ftpManager *PreviewController::publishWindow()
          [sheet] {
              if (sheet)
                  sheet->duplicateConnection();
-         }});
-    connect(m_publish, &QObject::destroyed, this,
-            [] { FocusedCommandTargets::instance().removeTarget(FocusedCommandTargets::Owner::PublishSheet); });
+         },
+         m_publish});
+    // Another window's later registration stays when this sheet goes (whether
+    // or not this controller is still there).
+    const void *registrant = m_publish;
+    QObject::connect(m_publish, &QObject::destroyed, [registrant] {
+        FocusedCommandTargets::instance().removeTarget(FocusedCommandTargets::Owner::PublishSheet, registrant);
+    });
     return m_publish;
 }
 

@@ -160,9 +160,15 @@ void wireSections(mainAppWindow &window)
     using Owner = FocusedCommandTargets::Owner;
     FocusedCommandTargets::instance().setTarget(
         Owner::DuplicateMoveWindow,
-        {[sections] { return sections->duplicateWindowShown(); }, {}, [sections] { sections->duplicateZundObject(); }});
-    QObject::connect(sections, &QObject::destroyed,
-                     [] { FocusedCommandTargets::instance().removeTarget(Owner::DuplicateMoveWindow); });
+        {[sections] { return sections->duplicateWindowShown(); },
+         {},
+         [sections] { sections->duplicateZundObject(); },
+         sections});
+    // Another window's later registration stays when this one goes.
+    const void *registrant = sections;
+    QObject::connect(sections, &QObject::destroyed, [registrant] {
+        FocusedCommandTargets::instance().removeTarget(Owner::DuplicateMoveWindow, registrant);
+    });
 
     mainAppWindow *w = &window;
     SectionWindows::Facts facts;

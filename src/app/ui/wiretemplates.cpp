@@ -19,6 +19,7 @@
 #include "canvas/scriptview.h"
 #include "classes/classsystemhooks.h"
 #include "fonts/fonthooks.h"
+#include "inspector/panels/elementsvalues.h"
 #include "model/project/projectstate.h"
 #include "model/recordimages.h"
 #include "model/supportfolders.h"
@@ -320,6 +321,15 @@ void registerMenuManager(mainAppWindow &window, TemplatesUI *ui)
     };
     hooks.isVisible = [ui] { return ui->menuPanel && ui->menuPanel->isVisible(); };
     ToolWindowOpeners::instance().registerOpener(toolwindow::menuManager, hooks);
+    // The list panel's menu manager button toggles the window, then has it
+    // load the menu the list is bound to.
+    QPointer<TemplatesUI> keep(ui);
+    elementsEnvironment().openMenuManager = [keep](const QString &menuID) {
+        ToolWindowOpeners::instance().toggleToolWindow(toolwindow::menuManager);
+        if (keep && keep->menuPanel)
+            if (auto *content = qobject_cast<menuManager *>(keep->menuPanel->contentWidget()))
+                content->loadMenuData(menuID);
+    };
 }
 
 // Page and site template packages opened with File > Open. Answers

@@ -316,17 +316,14 @@ void CanvasDrop::draggingEnded(const CanvasDragFacts &facts, const Host &host)
         return;
     }
     if (m_interactionOrTheme) {
+        // Dropping the file is the user's choice: an interaction is added and
+        // a theme installed (the install shows its own alert) without a question.
         for (const QString &path : urlPaths(facts)) {
-            const QString name = QFileInfo(path).fileName();
             if (path.endsWith(QLatin1String(".zundsinteraction"))) {
-                if (ask(QStringLiteral("Would you like to add the interaction file (%1) to this project?").arg(name),
-                        QStringLiteral("Yes, add")) &&
-                    host.addInteractionFile)
+                if (host.addInteractionFile)
                     host.addInteractionFile(path);
             } else if (path.endsWith(QLatin1String(".zundstheme"))) {
-                if (ask(QStringLiteral("Would you like to install the theme file (%1)?").arg(name),
-                        QStringLiteral("Yes, install")) &&
-                    host.installTheme)
+                if (host.installTheme)
                     host.installTheme(path);
             }
         }

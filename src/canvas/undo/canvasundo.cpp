@@ -23,9 +23,11 @@ UndoHistoryPtr historyOf(const QVariant &value)
     return value.canConvert<UndoHistoryPtr>() ? value.value<UndoHistoryPtr>() : UndoHistoryPtr();
 }
 
-UndoHistoryPtr freshHistory()
+// The history made when a project loads or is reset keeps kLevelsOfUndo
+// steps; one made later for a page visited the first time has no limit.
+UndoHistoryPtr freshHistory(bool limited)
 {
-    return std::make_shared<UndoHistory>(CanvasUndo::kLevelsOfUndo);
+    return std::make_shared<UndoHistory>(limited ? CanvasUndo::kLevelsOfUndo : 0);
 }
 
 pageObjPtr pageWithID(ProjectState *state, const QString &pageID)
@@ -97,7 +99,7 @@ UndoHistoryPtr CanvasUndo::currentHistory(bool create)
         return {};
     UndoHistoryPtr history = historyOf(s->undoManager);
     if (!history && create) {
-        history = freshHistory();
+        history = freshHistory(true);
         s->undoManager = QVariant::fromValue(history);
     }
     return history;
@@ -411,7 +413,7 @@ void CanvasUndo::setNewUndoManager(const QString &pageID)
             if (entry.value(kPageKey).toString() == pageID)
                 s->layerTreeExpandedItems = entry.value(QStringLiteral("treeExpandData"));
     }
-    setCurrentHistory(history ? history : freshHistory());
+    setCurrentHistory(history ? history : freshHistory(false));
 }
 
 void CanvasUndo::removePageHistory(const QString &pageID)
@@ -435,7 +437,7 @@ void CanvasUndo::resetUndo(const QString &projectID)
     if (!s)
         return;
     s->usedUndoManagerArray.clear();
-    s->undoManager = QVariant::fromValue(freshHistory());
+    s->undoManager = QVariant::fromValue(freshHistory(true));
     if (projectID == (m_host.activeProjectID ? m_host.activeProjectID() : QString()))
         watch(historyOf(s->undoManager).get());
 }

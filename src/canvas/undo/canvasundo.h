@@ -23,7 +23,8 @@ class CanvasUndo : public QObject
 {
     Q_OBJECT
 public:
-    // Every page's history keeps at most this many steps.
+    // The history made when a project loads or is reset keeps at most this
+    // many steps; histories made later for a page's first visit are unlimited.
     static constexpr int kLevelsOfUndo = 30;
 
     // What the undo needs of the document; every member may be empty.

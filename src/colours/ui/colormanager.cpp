@@ -212,6 +212,9 @@ void colorManager::buildGrid()
         new SwatchGridModel([this]() -> const QList<swatchObjectPtr> & { return m_model.gridList(); },
                             [this] { return m_model.projectSwatches(); }, this);
     g->setModel(m_gridModel);
+    // Swatches can be chosen together in either mode.
+    g->multipleSelectionInSelectionMode = true;
+    g->setManageMode(false);
     m_tile = new colourGridItem(this);
     g->setItemDelegate(m_tile);
     g->viewport()->installEventFilter(this);
@@ -362,6 +365,7 @@ void colorManager::connectModel()
             processToggleEditSidebar();
     });
     connect(this, &appManagerFrame::editPaneOpening, this, &colorManager::populateEditControls);
+    connect(&m_model, &ColourManagerModel::setPaneRequested, this, &appManagerFrame::showLeftSidebar);
 }
 
 } // namespace zunds

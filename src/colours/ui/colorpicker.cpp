@@ -64,6 +64,8 @@ private:
 
 bool s_applyingUndo = false;
 
+bool themeMode();
+
 void ColourChangeCommand::apply(const Colour &colour, const QString &id)
 {
     if (!m_well)
@@ -129,7 +131,13 @@ globalSwatchPicker::globalSwatchPicker(QWidget *parent) : QWidget(parent)
     row->addWidget(m_lock);
     row->addWidget(m_remove);
     row->addWidget(add);
+    m_infoAlert = new QLabel(tr("These are the theme's global colours. A change applies to every selector of the "
+                                "theme that uses the colour."),
+                             this);
+    m_infoAlert->setWordWrap(true);
+    m_infoAlert->hide();
     layout->addWidget(m_sets);
+    layout->addWidget(m_infoAlert);
     layout->addWidget(m_grid, 1);
     layout->addLayout(row);
 
@@ -207,12 +215,19 @@ void globalSwatchPicker::populatePaletteDropdown()
     filterColourPalette(m_activeSetID);
 }
 
+void globalSwatchPicker::setThemePaletteMode(bool on)
+{
+    m_sets->setHidden(on);
+    m_infoAlert->setVisible(on);
+}
+
 void globalSwatchPicker::filterColourPalette(const QString &setID)
 {
     m_activeSetID = setID;
     m_shown.clear();
     const QList<swatchObjectPtr> all = colorPicker::globalSwatches();
-    if (setID == kColourSetAll || setID.isEmpty()) {
+    // The theme's palette has no colour sets of its own: it shows whole.
+    if (setID == kColourSetAll || setID.isEmpty() || themeMode()) {
         m_shown = all;
     } else {
         for (const swatchObjectPtr &swatch : all)
@@ -375,14 +390,13 @@ void globalSwatchPicker::moveSwatchToNewIndex(int from, int to)
     const swatchObjectPtr moving = m_shown.at(from);
     m_shown.move(from, to);
     ColourDocument *colours = colorPicker::colourDocument();
-    // "All" is the list's own order: it follows at once. A set keeps its own
-    // order, stored when the tile is dropped.
-    if (m_activeSetID == kColourSetAll || m_activeSetID.isEmpty()) {
-        if (themeMode())
-            storeThemePalette(m_shown);
-        else if (colours)
-            colours->moveSwatch(moving->swatchID(), m_shown.at(to - 1)->swatchID(), true);
-    }
+    // "All" is the list's own order: it follows at once, and so does a
+    // theme's palette, always shown whole. A set keeps its own order, stored
+    // when the tile is dropped.
+    if (themeMode())
+        storeThemePalette(m_shown);
+    else if ((m_activeSetID == kColourSetAll || m_activeSetID.isEmpty()) && colours)
+        colours->moveSwatch(moving->swatchID(), m_shown.at(to - 1)->swatchID(), true);
     if (colours)
         colours->triggerHapticFeedback();
     reloadGrid();
@@ -574,6 +588,7 @@ void colorPicker::setActiveColor(const Colour &colour)
     m_hsb->populateControls(colour);
     const bool hideSwatches = m_well && m_well->hideGlobalSwatchControls;
     m_tabs[int(PickerTab::GlobalSwatches)]->setHidden(hideSwatches);
+    m_swatches->setThemePaletteMode(m_well && m_well->themePaletteMode);
     if (m_selectedTab == PickerTab::GlobalSwatches)
         m_title->setText(m_well && m_well->themePaletteMode ? tr("Theme Global Colours") : tr("Global Swatches"));
 }

@@ -59,6 +59,11 @@ public:
     QLineEdit *colorNameLabel() const { return m_name; }
     QToolButton *lockNameBtn() const { return m_lock; }
     QWidget *addColorOverlayView() const { return m_overlay; }
+    QComboBox *paletteSelectBtn() const { return m_sets; }
+    QLabel *infoAlert() const { return m_infoAlert; }
+    // A theme well's colours are the theme's own palette, shown whole: the
+    // project's colour sets are hidden and a notice says whose colours they are.
+    void setThemePaletteMode(bool on);
     // The twelve base colours: hex and name, in grid order.
     static const QList<std::pair<QString, QString>> &baseColours();
 
@@ -78,6 +83,7 @@ private:
     QToolButton *m_lock = nullptr;
     QPushButton *m_remove = nullptr;
     QWidget *m_overlay = nullptr;
+    QLabel *m_infoAlert = nullptr;
     QString m_activeSetID = QStringLiteral("color-set-all");
     QList<swatchObjectPtr> m_shown;
 };

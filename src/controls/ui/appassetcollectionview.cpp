@@ -6,6 +6,7 @@
 #include <QDrag>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
 
 namespace zunds {
@@ -84,8 +85,9 @@ void appAssetCollectionView::resizeEvent(QResizeEvent *event)
 void appAssetCollectionView::setManageMode(bool on)
 {
     m_manageMode = on;
-    setSelectionMode(on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
-    if (!on && selectedRows().size() > 1)
+    const bool several = on || multipleSelectionInSelectionMode;
+    setSelectionMode(several ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+    if (!several && selectedRows().size() > 1)
         selectRows({selectedRows().first()});
 }
 
@@ -255,6 +257,12 @@ QItemSelectionModel::SelectionFlags appAssetCollectionView::selectionCommand(con
     // In manage mode a click on empty space may clear the selection.
     if (m_manageMode)
         return QListView::selectionCommand(index, event);
+    // Outside it, Control on the one selected item does not take it away.
+    if (multipleSelectionInSelectionMode && index.isValid() && event &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease) &&
+        (static_cast<const QMouseEvent *>(event)->modifiers() & Qt::ControlModifier) && selectionModel() &&
+        selectionModel()->isSelected(index) && selectedRows().size() == 1)
+        return QItemSelectionModel::NoUpdate;
     return appCollectionView::selectionCommand(index, event);
 }
 

@@ -38,6 +38,9 @@ public:
     // selected items and none at all.
     QPointer<QAbstractButton> manageSwitch;
     void setManageMode(bool on);
+    // Several items may be selected outside manage mode too (Shift or
+    // Control); only manage mode then allows none at all.
+    bool multipleSelectionInSelectionMode = false;
     bool manageMode() const { return m_manageMode; }
     // Items that do not count when deciding whether all are selected.
     int selectAllOffSet = 0;

@@ -23,7 +23,6 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QLoggingCategory>
@@ -43,14 +42,7 @@ fontManager::fontManager(QWidget *parent)
 {
     setWindowTitle(tr("Font Manager"));
     resize(820, 520);
-    chooseFolders = [this]() -> QStringList {
-        QFileDialog panel(this, tr("Select folder containing web font(s)."));
-        panel.setFileMode(QFileDialog::Directory);
-        panel.setOption(QFileDialog::ShowDirsOnly);
-        if (panel.exec() != QDialog::Accepted)
-            return {};
-        return panel.selectedFiles();
-    };
+    chooseFolders = [this] { return chooseWebFontFolders(this); };
     revealFolder = [](const QString &folder) { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); };
     m_prompter = FontWindowHost::shared().prompter;
 

@@ -1,6 +1,9 @@
 #include "fonts/ui/fonttables.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QCoreApplication>
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -60,6 +63,31 @@ void setFontListRow(QTableWidget *table, int row, const QString &text, QWidget *
     }
     table->setItem(row, 0, new QTableWidgetItem(text));
     table->setCellWidget(row, 0, cell);
+}
+
+QFileDialog *makeWebFontFolderPanel(QWidget *parent)
+{
+    auto *panel = new QFileDialog(parent, QCoreApplication::translate("fontManager", "Add Font"));
+    panel->setFileMode(QFileDialog::Directory);
+    panel->setOption(QFileDialog::ShowDirsOnly);
+    // The platform's own folder dialogs take one folder; ours takes several.
+    panel->setOption(QFileDialog::DontUseNativeDialog);
+    panel->setLabelText(QFileDialog::LookIn,
+                        QCoreApplication::translate("fontManager", "Select folder containing web font(s)."));
+    for (QAbstractItemView *view : panel->findChildren<QAbstractItemView *>(QStringLiteral("listView")))
+        view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    for (QAbstractItemView *view : panel->findChildren<QAbstractItemView *>(QStringLiteral("treeView")))
+        view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    return panel;
+}
+
+QStringList chooseWebFontFolders(QWidget *parent)
+{
+    QFileDialog *panel = makeWebFontFolderPanel(parent);
+    const bool chosen = panel->exec() == QDialog::Accepted;
+    const QStringList folders = chosen ? panel->selectedFiles() : QStringList();
+    delete panel;
+    return folders;
 }
 
 } // namespace zunds

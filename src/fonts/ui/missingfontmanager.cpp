@@ -9,7 +9,6 @@
 #include "fonts/ui/fontwindowhost.h"
 #include "platform/prompter.h"
 
-#include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QStyle>
@@ -35,12 +34,7 @@ missingFontManager::missingFontManager(QWidget *parent) : QWidget(parent)
         menu.addAction(tr("Remove Font From Project"), this, &missingFontManager::removeFontReferencesFromProject);
         menu.exec(m_table->viewport()->mapToGlobal(at));
     });
-    findFonts = [this]() -> QStringList {
-        QFileDialog panel(this, tr("Select folder containing web font(s)."));
-        panel.setFileMode(QFileDialog::Directory);
-        panel.setOption(QFileDialog::ShowDirsOnly);
-        return panel.exec() == QDialog::Accepted ? panel.selectedFiles() : QStringList();
-    };
+    findFonts = [this] { return chooseWebFontFolders(this); };
     m_prompter = FontWindowHost::shared().prompter;
     m_catalogue = shippedGoogleFontCatalogue();
 }

@@ -31,6 +31,8 @@ struct ElementsEnvironment
     std::function<void(bool live)> setHTMLWidgetPreview;
     // The selected code widget's code opens in the code editor.
     std::function<void()> openCodeEditor;
+    // The menu manager shows (or hides, when shown) and loads that menu.
+    std::function<void(const QString &menuID)> openMenuManager;
 
     QVariantList records() const { return classRecords ? classRecords() : QVariantList(); }
     int breakpoint() const { return activeBreakpoint ? activeBreakpoint() : 1; }

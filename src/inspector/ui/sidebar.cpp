@@ -17,6 +17,7 @@
 #include "inspector/sidebarlabels.h"
 #include "inspector/sidebartables.h"
 #include "inspector/panels/ui/elementspanel.h"
+#include "inspector/panels/ui/elementslistpanels.h"
 #include "inspector/panels/ui/inspectorpanel.h"
 #include "inspector/ui/classtokenfield.h"
 #include "inspector/ui/sidebarpreviewview.h"
@@ -248,6 +249,11 @@ void sidebar::observeNotifications()
         {QStringLiteral("iconWebfontsLoaded"),
          [this](const QVariant &) { loadIconSets(m_host.iconStyleSheets ? m_host.iconStyleSheets() : QStringList()); }},
         {QStringLiteral("changeAppColour"), [this](const QVariant &) { setSidebarTheme(); }},
+        {QStringLiteral("sidebarEnableMenuManagerBtn"),
+         [this](const QVariant &) {
+             if (auto *list = findChild<ListPanel *>())
+                 list->enableMenuManagerBtn();
+         }},
         {QStringLiteral("updateFieldValue"),
          [this](const QVariant &v) {
              // The image panel's size fields show what the canvas measured.

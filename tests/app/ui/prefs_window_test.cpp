@@ -4,6 +4,7 @@
 #include "app/prefs/prefskeys.h"
 #include "app/prefs/ui/prefswindow.h"
 #include "app/shell/toolwindowopeners.h"
+#include "canvas/notificationbus.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,8 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
+#include <QUrl>
 
 #include <functional>
 
@@ -136,9 +139,45 @@ TEST(PrefsWindow, ResetsAndTabHeights)
     window.setPrefTab(2);
     EXPECT_EQ(window.height(), 290);
     EXPECT_EQ(window.geometry().top(), top);
-    EXPECT_TRUE(window.helpUrl().endsWith("knowledge-base/preview-mode-doesnt-work/"));
+    // The help button opens the article of the tab in front.
+    QList<QUrl> opened;
+    window.setURLOpener([&](const QUrl &url) { opened << url; });
+    auto *help = window.findChild<QToolButton *>("prefsHelpBtn");
+    ASSERT_NE(help, nullptr);
+    ASSERT_TRUE(help->isVisible());
+    QTest::mouseClick(help, Qt::LeftButton);
     window.setPrefTab(6);
-    EXPECT_TRUE(window.helpUrl().endsWith("knowledge-base/auto-backup/"));
+    QTest::mouseClick(help, Qt::LeftButton);
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_TRUE(opened[0].toString().endsWith("knowledge-base/preview-mode-doesnt-work/"));
+    EXPECT_TRUE(opened[1].toString().endsWith("knowledge-base/auto-backup/"));
+}
+
+// A code font chosen here is announced by name for the open code editor, and
+// the Reset button announces the standard one.
+TEST(PrefsWindow, TheCodeFontIsAnnouncedToTheCodeEditor)
+{
+    QTemporaryDir dir;
+    Preferences prefs(dir.path() + "/Zunds.conf");
+    prefs.setText("codeTextSize", "14");
+    AppDelegate delegate(prefs);
+    PrefsWindow window(delegate);
+    QObject context;
+    int announced = 0;
+    NotificationBus::instance().addObserver("codeEditorFontChanged", &context,
+                                            [&](const QVariant &) { ++announced; });
+    window.show();
+    window.setPrefTab(4);
+    auto *size = window.findChild<QComboBox *>("codeTextSizePopBtn");
+    ASSERT_NE(size, nullptr);
+    ASSERT_EQ(size->currentText(), "14");
+    size->setFocus();
+    QTest::keyClick(size, Qt::Key_Down);
+    EXPECT_EQ(prefs.stringValue("codeTextSize"), "16");
+    EXPECT_EQ(announced, 1);
+    QTest::mouseClick(window.findChild<QPushButton *>("resetCodeEditorBtn"), Qt::LeftButton);
+    EXPECT_EQ(prefs.stringValue("codeTextSize"), "14");
+    EXPECT_EQ(announced, 2);
 }
 
 // "Manage Fonts" opens the font manager once a document window has made it

@@ -8,7 +8,11 @@
 #include "app/delegate/ui/termswindow.h"
 #include "app/delegate/ui/widgetdelegatewindows.h"
 #include "app/prefs/ui/prefswindow.h"
+#include "components/feskindexstore.h"
+#include "components/feskpaths.h"
 #include "platform/browsers.h"
+#include "platform/soundplayer.h"
+#include "support/scriptedprompter.h"
 #include "support/uitesthelpers.h"
 #include "support/wheelnotch.h"
 
@@ -17,6 +21,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -26,6 +31,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 namespace zunds {
@@ -57,6 +64,14 @@ protected:
                              [this](const QString &path) { opened << path; });
             QObject::connect(&delegate, &AppDelegate::newProjectRequested, [this] { ++newProjects; });
             QObject::connect(&delegate, &AppDelegate::openDocRequested, [this] { ++openDocs; });
+        }
+        // Starts the run (with a sound player, when given) and hands back its start window.
+        StartWindow *launch(SoundPlayer *sounds = nullptr)
+        {
+            if (sounds)
+                delegate.setSoundPlayer(sounds);
+            delegate.applicationDidFinishLaunching();
+            return windows.startWindow();
         }
         AppDelegate delegate;
         WidgetDelegateWindows windows;
@@ -229,6 +244,62 @@ TEST_F(StartWindowsTest, RecentListKeepsOrderAcrossARestartAndOpensOnDoubleClick
     EXPECT_TRUE(start->noRecentsLabel()->isVisible());
 }
 
+// The recent list as the pointer uses it: a double-click opens a row, a right
+// click selects the row under it and opens the row's menu (none below the
+// last row), and a row whose file is gone says so and stays.
+TEST_F(StartWindowsTest, RecentRowsTakeRealClicksAndAGoneFileSaysSo)
+{
+    agreedAndSetUp();
+    const QString a = touch(dir.path() + "/alpha.zund"), b = touch(dir.path() + "/beta.zund");
+    {
+        RecentProjects recents(prefs);
+        for (const QString &path : {a, b})
+            recents.noteProject(path);
+    }
+    ScriptedPrompter prompter;
+    Run run(prefs);
+    run.delegate.setPrompter(&prompter);
+    run.delegate.applicationDidFinishLaunching();
+    StartWindow *start = run.windows.startWindow();
+    ASSERT_NE(start, nullptr);
+    QListWidget *table = start->recentFileTable();
+    ASSERT_EQ(table->count(), 2); // beta, alpha
+    auto centre = [table](int row) { return table->visualItemRect(table->item(row)).center(); };
+    auto doubleClick = [table, &centre](int row) {
+        // A real double-click: press and release, then the second press
+        // arrives as the double-click.
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, centre(row));
+        QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, centre(row));
+    };
+
+    table->setCurrentRow(0);
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, centre(1),
+                                 table->viewport()->mapToGlobal(centre(1)));
+    QApplication::sendEvent(table->viewport(), &rightClick);
+    EXPECT_EQ(table->currentRow(), 1);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->title(), "Recent Files Menu");
+    menu->close();
+    const QPoint below(10, table->viewport()->height() - 2);
+    ASSERT_EQ(table->itemAt(below), nullptr);
+    QContextMenuEvent belowClick(QContextMenuEvent::Mouse, below, table->viewport()->mapToGlobal(below));
+    QApplication::sendEvent(table->viewport(), &belowClick);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+
+    QFile::remove(a);
+    doubleClick(1);
+    EXPECT_TRUE(run.opened.isEmpty());
+    ASSERT_EQ(prompter.shown.size(), 1);
+    EXPECT_EQ(prompter.shown[0].title, "Missing File");
+    EXPECT_EQ(prompter.shown[0].message,
+              "This file (alpha.zund) can no longer be found. It may have been renamed or deleted.");
+    EXPECT_EQ(table->count(), 2);
+
+    doubleClick(0);
+    EXPECT_EQ(run.opened, QStringList{b});
+}
+
 TEST_F(StartWindowsTest, NewOpenAndPreferencesHandOver)
 {
     agreedAndSetUp();
@@ -289,6 +360,61 @@ TEST_F(StartWindowsTest, NoticeCardShowsDismissesAndKeepsQuiet)
     start->checkForPushNotifications(feed);
     EXPECT_EQ(start->shownNoticeId(), "b");
     EXPECT_TRUE(start->noticeCard()->url().isEmpty());
+}
+
+struct RecordingSounds : SoundPlayer
+{
+    QStringList played;
+    void play(const QString &path, double) override { played << QFileInfo(path).completeBaseName(); }
+};
+
+// A notice about a component the user has installed is left out; a new
+// notice arrives with its sound, the one shown before comes back quietly, and
+// putting the card away sounds its tone.
+TEST_F(StartWindowsTest, NoticeCardSkipsInstalledComponentsAndSoundsOnlyForNewNotices)
+{
+    agreedAndSetUp();
+    prefs.setBool("playSoundEffects", true);
+    ASSERT_EQ(FeskIndexStore(getFeskRootPath()).appendEntry({{"feskID", "com.store.slider-pro"}}),
+              FeskIndexStore::Result::Written);
+    auto notice = [](const char *id, const char *product) {
+        return QVariant(QVariantMap{{"id", id},
+                                    {"priority", 1},
+                                    {"title", id},
+                                    {"description", "D"},
+                                    {"url", ""},
+                                    {"type", "link"},
+                                    {"product_id", product}});
+    };
+    const QVariantList feed = {notice("slider", "com.store.slider"), notice("other", "com.store.gallery")};
+    RecordingSounds sounds;
+    {
+        Run run(prefs);
+        StartWindow *start = run.launch(&sounds);
+        ASSERT_NE(start, nullptr);
+        start->checkForPushNotifications(feed);
+        EXPECT_EQ(start->shownNoticeId(), "other");
+        ASSERT_TRUE(waitUntil([&] { return sounds.played.contains("push_notification"); }, 5000));
+    }
+    sounds.played.clear();
+    {
+        // The next start shows the same notice again, without its sound.
+        Run run(prefs);
+        StartWindow *start = run.launch(&sounds);
+        ASSERT_NE(start, nullptr);
+        start->checkForPushNotifications(feed);
+        ASSERT_EQ(start->shownNoticeId(), "other");
+        EXPECT_FALSE(start->findChild<QTimer *>("noticeSoundTimer")->isActive());
+        start->dismissNotification();
+        EXPECT_EQ(sounds.played, QStringList{"tone1"});
+        // Nothing of the dismissed notice is kept as the last one shown.
+        EXPECT_FALSE(prefs.contains("lastPushNotificationID"));
+        EXPECT_FALSE(prefs.contains("lastPushNotification"));
+        // A refresh that brings a new notice sounds again.
+        start->checkForPushNotifications(feed + QVariantList{notice("new", "")});
+        EXPECT_EQ(start->shownNoticeId(), "new");
+        ASSERT_TRUE(waitUntil([&] { return sounds.played.contains("push_notification"); }, 5000));
+    }
 }
 
 TEST_F(StartWindowsTest, LinkTilesOpenOnlyWebAddresses)

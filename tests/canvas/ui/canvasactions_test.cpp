@@ -12,8 +12,10 @@
 #include "app/ui/wirecanvasactions.h"
 #include "app/ui/wireicons.h"
 #include "app/ui/wireimageeditor.h"
+#include "app/ui/wirepreview.h"
 #include "app/ui/wiresections.h"
 #include "assets/editor/imageeditormodel.h"
+#include "canvas/actions/focusedcommandtargets.h"
 #include "canvas/bridge/ui/writerview.h"
 #include "canvas/contextmenu/ui/contextmenuview.h"
 #include "canvas/layertree/layerpaths.h"
@@ -368,6 +370,26 @@ TEST_F(CanvasActions, DeleteAndDuplicateFollowThePageTreeUnderThePointer)
     ASSERT_TRUE(waitUntil([&] { return pages() == 2; }));
     settle(100);
     EXPECT_EQ(buttons(), 1);
+}
+
+// A document window going away after a newer one was built leaves the
+// newer window's Delete and Duplicate targets in place.
+TEST(FocusTargets, AnOlderWindowClosingKeepsTheNewerWindowsTargets)
+{
+    using Owner = FocusedCommandTargets::Owner;
+    auto &targets = FocusedCommandTargets::instance();
+    auto *older = new mainAppWindow;
+    PreviewController::of(*older)->publishWindow();
+    {
+        mainAppWindow newer;
+        PreviewController::of(newer)->publishWindow();
+        delete older;
+        EXPECT_TRUE(targets.hasTarget(Owner::DuplicateMoveWindow));
+        EXPECT_TRUE(targets.hasTarget(Owner::PublishSheet));
+        EXPECT_FALSE(targets.focused(Owner::PublishSheet));
+    }
+    EXPECT_FALSE(targets.hasTarget(Owner::DuplicateMoveWindow));
+    EXPECT_FALSE(targets.hasTarget(Owner::PublishSheet));
 }
 
 namespace {

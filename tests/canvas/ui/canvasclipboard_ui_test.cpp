@@ -190,6 +190,27 @@ TEST_F(CanvasClipboardRoad, ADroppedPictureIsShownFromItsWorkingCopy)
     EXPECT_TRUE(shown().contains(QLatin1String("tempAssetStorage"))) << shown().toStdString();
 }
 
+// An image the page was told is a pattern tiles the background of the
+// section it is dropped on; the flag is spent on that drop, and the next
+// drop of the same image inserts it, as does a plain image.
+TEST_F(CanvasClipboardRoad, ADroppedPatternTilesItsSectionOnce)
+{
+    const auto style = [&](const char *property) {
+        return js(QStringLiteral("document.getElementById('zund-1').style[%1]").arg(jsLiteral(QLatin1String(property))))
+            .toString();
+    };
+    const QString drop = QStringLiteral("$('#text').trigger($.Event('drop')); ''");
+    js(QStringLiteral("EID('img/tile.png',1);") + drop);
+    EXPECT_TRUE(style("backgroundImage").contains(QLatin1String("img/tile.png"))) << style("backgroundImage").toStdString();
+    EXPECT_EQ(style("backgroundRepeat"), QStringLiteral("repeat"));
+    EXPECT_EQ(count(QStringLiteral("img")), 0);
+    js(drop);
+    EXPECT_EQ(count(QStringLiteral("img")), 1);
+    // A drag that leaves the canvas forgets the flag too.
+    js(QStringLiteral("EID('img/other.png',1); MIDC(); EID('img/other.png');") + drop);
+    EXPECT_EQ(count(QStringLiteral("img")), 2);
+}
+
 // Edit ▸ Copy Classes takes the selected element's classes, Edit ▸ Paste
 // Classes puts them on another element, and Edit ▸ Paste and Replace Content
 // puts the clipboard's text in place of an element's words.

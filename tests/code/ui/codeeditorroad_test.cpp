@@ -7,14 +7,16 @@
 #include "app/shell/ui/toolwindow.h"
 #include "app/tabs/projecttabs.h"
 #include "app/ui/wirecodeeditor.h"
+#include "canvas/notificationbus.h"
 #include "code/codepages/ui/codepagestartoverlay.h"
 #include "code/editor/ui/codeeditorwindow.h"
-#include "code/editor/ui/elementhtmlpanel.h"
 #include "code/editor/ui/codetextfield.h"
+#include "code/editor/ui/elementhtmlpanel.h"
 #include "codefieldtestsupport.h"
 #include "support/popupmenus.h"
 
 #include "pages/pagehooks.h"
+#include "platform/preferences.h"
 
 #include <QAbstractButton>
 #include <QPointer>
@@ -146,6 +148,37 @@ TEST(CodeEditorRoad, WindowMenuOpensTheProjectHeader)
     // The menu item closes the open editor.
     ASSERT_TRUE(clickMenuBarItem(window.menuBar(), QStringLiteral("Window"), QStringLiteral("Code Editor")));
     EXPECT_TRUE(waitUntil([&] { return !codeEditorWindow(window)->isVisible(); }));
+}
+
+// A code font chosen in Settings reaches the open editor's page at once.
+TEST(CodeEditorRoad, ACodeFontChosenInSettingsReachesTheOpenEditor)
+{
+    QTemporaryDir dir;
+    mainAppWindow window;
+    ASSERT_TRUE(openCodePage(window, writeCodePageProject(dir, QStringLiteral("<p>x</p>"))));
+    Preferences().setText(QStringLiteral("codeTextSize"), QStringLiteral("14"));
+    ASSERT_TRUE(clickMenuBarItem(window.menuBar(), QStringLiteral("Window"), QStringLiteral("Code Editor")));
+    ASSERT_TRUE(waitUntil([&] { return codeEditorWindow(window) && codeEditorWindow(window)->isVisible(); }));
+    CodeTextField &field = *codeEditorController(window)->codeEditorView();
+    ASSERT_TRUE(waitUntil([&] { return field.isReady(); }));
+    auto pageSize = [&] {
+        bool done = false;
+        QString size;
+        field.webView()->page()->runJavaScript(
+            QStringLiteral(
+                "getComputedStyle(document.documentElement).getPropertyValue('--code-size').trim()"),
+            [&](const QVariant &v) {
+                size = v.toString();
+                done = true;
+            });
+        waitUntil([&] { return done; });
+        return size;
+    };
+    ASSERT_TRUE(waitUntil([&] { return pageSize() == QLatin1String("14px"); })) << pageSize().toStdString();
+    Preferences().setText(QStringLiteral("codeTextSize"), QStringLiteral("20"));
+    NotificationBus::instance().post(QStringLiteral("codeEditorFontChanged"));
+    EXPECT_TRUE(waitUntil([&] { return pageSize() == QLatin1String("20px"); })) << pageSize().toStdString();
+    Preferences().remove(QStringLiteral("codeTextSize"));
 }
 
 // The inspector's Element HTML section: the clicked element's HTML without

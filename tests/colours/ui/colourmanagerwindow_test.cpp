@@ -281,7 +281,22 @@ TEST(ColourManagerWindow, ADraggedTileMovesWhenHeldAndJoinsASetItIsDroppedOn)
     const QString moved = ids.at(0), target = ids.at(1);
     appAssetCollectionView *grid = manager->grid();
     const int from = model.gridIndexOf(moved), to = model.gridIndexOf(target);
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(from, 0)).center());
+    const auto tileAt = [&](int row) { return grid->visualRect(grid->model()->index(row, 0)).center(); };
+    // In selection mode Control adds a tile and takes one away, but never the
+    // last one; a plain click on one of several leaves it alone selected.
+    ASSERT_FALSE(model.manageMode());
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, tileAt(from));
+    ASSERT_TRUE(waitUntil([&] { return model.selection() == QList<int>{from}; }));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ControlModifier, tileAt(to));
+    EXPECT_TRUE(waitUntil([&] { return model.selection() == QList<int>({std::min(from, to), std::max(from, to)}); }));
+    EXPECT_EQ(grid->selectedRows().size(), 2);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ControlModifier, tileAt(to));
+    EXPECT_TRUE(waitUntil([&] { return model.selection() == QList<int>{from}; }));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ControlModifier, tileAt(from));
+    EXPECT_EQ(grid->selectedRows(), QList<int>{from});
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ControlModifier, tileAt(to));
+    ASSERT_TRUE(waitUntil([&] { return model.selection().size() == 2; }));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, tileAt(from));
     ASSERT_TRUE(waitUntil([&] { return model.selection() == QList<int>{from}; }));
 
     std::unique_ptr<QMimeData> drag(grid->dragData({from}));

@@ -4,8 +4,13 @@
 
 #include "app/menu/ui/mainmenu.h"
 #include "app/tabs/projecttabs.h"
+#include "app/shell/ui/toolwindow.h"
+#include "app/ui/wirecolourmanager.h"
 #include "app/ui/wirecolours.h"
 #include "colours/colourdocument.h"
+#include "colours/colourmanagermodel.h"
+#include "colours/ui/colormanager.h"
+#include "controls/ui/appassetcollectionview.h"
 #include "colours/colourtext.h"
 #include "colours/palettefile.h"
 #include "model/project/projectstate.h"
@@ -109,6 +114,28 @@ TEST(ColourMenu, ImportExportDeleteUnusedAndPurge)
         if (swatch->colorSetID() == skyID)
             skyColours << swatch->hexValue().toUpper();
     EXPECT_EQ(skyColours, QStringList{QStringLiteral("#0000C8")});
+    // The colour manager opens on the new palette, its row chosen in the
+    // set pane, which opens if it was closed.
+    colorManager *manager = colourManagerView(window);
+    ASSERT_NE(manager, nullptr);
+    EXPECT_TRUE(colourManagerWindow(window)->isVisible());
+    EXPECT_EQ(manager->model().activeColorSetID(), skyID);
+    EXPECT_EQ(manager->model().selectedSetRow(), int(setsBefore));
+    EXPECT_EQ(manager->grid()->model()->rowCount(), 1);
+    EXPECT_TRUE(manager->isLeftSidebarOpen());
+    // A second picture while the set pane is closed.
+    if (manager->isLeftSidebarOpen())
+        manager->toggleLeftSidebar();
+    ASSERT_FALSE(manager->isLeftSidebarOpen());
+    const QString dusk = dir.filePath(QStringLiteral("Dusk.png"));
+    blue.fill(QColor(255, 0, 0));
+    ASSERT_TRUE(blue.save(dusk));
+    colourFileChoosers(window).chooseImagesForPalette = [&] { return QStringList{dusk}; };
+    ASSERT_TRUE(runCommand("generatePaletteFromImages"));
+    ASSERT_TRUE(waitUntil([&] { return state->swatchColorSetArray.size() == setsBefore + 2; }));
+    EXPECT_EQ(manager->model().activeColorSetID(),
+              state->swatchColorSetArray.at(setsBefore + 1).value(QStringLiteral("id")).toString());
+    EXPECT_TRUE(manager->isLeftSidebarOpen());
 
     // Delete all unused: none of the imported swatches is used.
     prompter.questionAnswers = {true};

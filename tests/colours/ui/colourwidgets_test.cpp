@@ -13,8 +13,10 @@
 #include "platform/supportpaths.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QScreen>
 #include <QTest>
 #include <QDeadlineTimer>
@@ -364,20 +366,50 @@ TEST_F(ColourWidgets, ThemePaletteWellsEditTheThemeNotTheProject)
     swatchObjectPtr accent = swatchObject::create();
     accent->setSwatchID(QStringLiteral("3"));
     accent->setRgbaValue(QStringLiteral("rgba(1,1,1,1.00)"));
-    theme->palette = {makeDefaultSwatch()->dictionaryRepresentation(), accent->dictionaryRepresentation()};
+    swatchObjectPtr second = swatchObject::create();
+    second->setSwatchID(QStringLiteral("4"));
+    second->setRgbaValue(QStringLiteral("rgba(2,2,2,1.00)"));
+    theme->palette = {makeDefaultSwatch()->dictionaryRepresentation(), accent->dictionaryRepresentation(),
+                      second->dictionaryRepresentation()};
     NeighbourHook<SiteSettingsHooks>::install(theme);
     QWidget window;
+    colorPicker &picker = colorPicker::shared();
+    globalSwatchPicker *tab = picker.globalSwatchPickerVC();
+    // A project palette chosen in a project well's tab...
+    auto *projectWell = new colorPickerWell(&window);
+    projectWell->awakeFromNib();
+    window.show();
+    projectWell->openPopover();
+    tab->filterColourPalette(QStringLiteral("color-set-4"));
+    EXPECT_FALSE(tab->paletteSelectBtn()->isHidden());
+    EXPECT_TRUE(tab->infoAlert()->isHidden());
+    projectWell->closePopover();
+    // ...does not filter a theme well's palette: it shows whole, without the
+    // project's palettes, under a notice; a reordered tile stays in the theme.
     auto *well = new colorPickerWell(&window);
     well->themePaletteMode = true;
     well->awakeFromNib();
-    window.show();
     well->openPopover();
-    colorPicker &picker = colorPicker::shared();
+    EXPECT_EQ(tab->shownSwatches().size(), 3);
+    EXPECT_TRUE(tab->paletteSelectBtn()->isHidden());
+    EXPECT_FALSE(tab->infoAlert()->isHidden());
+    tab->moveSwatchToNewIndex(2, 1);
+    QStringList order;
+    for (const QVariant &entry : std::as_const(theme->palette))
+        order << entry.toMap().value(QStringLiteral("swatchID")).toString();
+    EXPECT_EQ(order, QStringList({QStringLiteral("-1"), QStringLiteral("4"), QStringLiteral("3")}));
+    tab->moveSwatchToNewIndex(1, 2);
     picker.selectGlobalSwatch(swatchObject::initWithDictionary(theme->palette.at(1).toMap()), false);
     picker.selectHSBColor(Colour::rgb(0, 1, 0));
     EXPECT_EQ(theme->palette.at(1).toMap().value(QStringLiteral("hexValue")).toString(), QStringLiteral("#00FF00"));
     EXPECT_EQ(state.swatchThumb.at(1)->hexValue(), QStringLiteral("#0070E3")); // the project is untouched
     well->closePopover();
+    // A project well again: its palettes come back.
+    projectWell->openPopover();
+    EXPECT_FALSE(tab->paletteSelectBtn()->isHidden());
+    EXPECT_TRUE(tab->infoAlert()->isHidden());
+    projectWell->closePopover();
+    tab->filterColourPalette(QStringLiteral("color-set-all"));
     NeighbourHook<SiteSettingsHooks>::install(nullptr);
 }
 

@@ -354,3 +354,97 @@ TEST_F(FontWindows, RemovingAHostedFontTakesItOffTheListAndTheCanvas)
     EXPECT_TRUE(waitUntil([] { return !fonts->hostedFontNames().contains("Loopback Mono"); }, 30000));
     manager->hide();
 }
+
+#include "fonts/ui/fonttables.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTimer>
+
+namespace {
+
+// Local mode's Add button opens the folder panel; two folders chosen together
+// become two local fonts announced once. Both picked in a filtered list and
+// removed with the minus button leave the list and their folders; the filter
+// stays.
+TEST_F(FontWindows, TwoFoldersChosenTogetherImportAndTwoFilteredRowsAreRemoved)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(QDir().mkpath(root.filePath("One")) && QDir().mkpath(root.filePath("Two")));
+    ASSERT_TRUE(QFile::copy("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf", root.filePath("One/Mono.ttf")));
+    ASSERT_TRUE(QFile::copy("/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed.ttf",
+                            root.filePath("Two/Condensed.ttf")));
+    fontManager *manager = fontManager::shared();
+    manager->show();
+    manager->searchField()->clear();
+    manager->toggleFontType(fontManager::LocalMode);
+    QToolButton *add = nullptr, *remove = nullptr;
+    for (QToolButton *button : manager->findChildren<QToolButton *>()) {
+        if (button->toolTip() == QLatin1String("Add Font"))
+            add = button;
+        if (button->toolTip() == QLatin1String("Remove Installed Font"))
+            remove = button;
+    }
+    ASSERT_TRUE(add && remove);
+
+    bool chose = false;
+    QTimer::singleShot(0, manager, [&] {
+        auto *panel = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!panel)
+            return;
+        panel->setDirectory(root.path());
+        auto *view = panel->findChild<QAbstractItemView *>(QStringLiteral("listView"));
+        if (!view || view->selectionMode() != QAbstractItemView::ExtendedSelection)
+            return static_cast<QDialog *>(panel)->reject();
+        QModelIndex one, two;
+        waitUntil([&] {
+            for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row) {
+                const QModelIndex index = view->model()->index(row, 0, view->rootIndex());
+                if (index.data().toString() == QLatin1String("One"))
+                    one = index;
+                if (index.data().toString() == QLatin1String("Two"))
+                    two = index;
+            }
+            return one.isValid() && two.isValid();
+        });
+        if (!one.isValid() || !two.isValid())
+            return static_cast<QDialog *>(panel)->reject();
+        view->selectionModel()->select(one, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        view->selectionModel()->select(two, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        chose = panel->selectedFiles().size() == 2;
+        static_cast<QDialog *>(panel)->accept();
+    });
+    QTest::mouseClick(add, Qt::LeftButton);
+    ASSERT_TRUE(chose);
+    const QStringList families = {"DejaVuSansMono", "DejaVuSansCondensed"};
+    const FontStore store = FontStore::current();
+    for (const QString &family : families)
+        ASSERT_TRUE(QFileInfo::exists(store.localFontFolder(family))) << qPrintable(family);
+    int announced = 0;
+    for (const auto &shown : prompter.shown)
+        announced += shown.title == QLatin1String("Font Installed");
+    EXPECT_EQ(announced, 1);
+    EXPECT_EQ(prompter.shown.last().message, "All fonts has been successfully installed.");
+
+    manager->searchField()->setText("DejaVu Sans ");
+    QTableWidget *table = manager->table();
+    ASSERT_EQ(table->rowCount(), 2) << qPrintable(manager->shownNames().join(','));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(0, 0)).center());
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      table->visualRect(table->model()->index(1, 0)).center());
+    ASSERT_EQ(table->selectionModel()->selectedRows().size(), 2);
+    QTest::mouseClick(remove, Qt::LeftButton);
+    for (const QString &family : families) {
+        EXPECT_FALSE(QFileInfo::exists(store.localFontFolder(family))) << qPrintable(family);
+        for (const QVariantMap &record : store.readLocalFonts())
+            EXPECT_NE(record.value("familyName").toString(), family);
+    }
+    EXPECT_EQ(manager->searchField()->text(), "DejaVu Sans ");
+    EXPECT_EQ(table->rowCount(), 0);
+    manager->searchField()->clear();
+    manager->hide();
+}
+
+} // namespace

@@ -11,6 +11,7 @@
 #include "model/text/jsliteral.h"
 
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -21,7 +22,8 @@ namespace {
 
 const char *kNotedPage = "<!DOCTYPE html>\n<html lang='en'>\n<head>\n\t<meta charset=\"utf-8\">\n\t<title>Notes</title>\n"
                          "\t{zunds-base-css}\n</head>\n<body>\n<div class=container>\n"
-                         "\t<p id=lead class=\"lead\">Some words</p>\n</div>\n</body>\n</html>\n";
+                         "\t<p id=lead class=\"lead\">Some words</p>\n"
+                         "\t<p id=aside data-zunds-element-note=\"Ask the client\">Later</p>\n</div>\n</body>\n</html>\n";
 
 void clickCodeElement(codePageWKWebView &view, const QString &selector)
 {
@@ -75,6 +77,20 @@ TEST_F(CodePageSectionsRoad, ANoteTypedOnACodePageChangesItsCode)
     ASSERT_TRUE(waitUntil([&] { return code().contains(QLatin1String("data-zunds-element-note=\"Check copy\"")); }))
         << code().toStdString();
     EXPECT_EQ(canvasCount("[data-zunds-element-note]"), 0);
+}
+
+// The note section is not shown for code-page elements: a note an element
+// of the code carries is one of its attributes and shows, and can be
+// edited, among its custom attributes.
+TEST_F(CodePageSectionsRoad, ANoteInTheCodeShowsAmongTheCustomAttributes)
+{
+    auto *table = bar->findChild<CustomAttrPanel *>()->findChild<QListWidget *>(QStringLiteral("customAttributeTableView"));
+    ASSERT_NE(table, nullptr);
+    clickCodeElement(*view, QStringLiteral("p#aside"));
+    ASSERT_TRUE(waitUntil([&] { return bar->idField()->text() == QLatin1String("aside"); }));
+    ASSERT_TRUE(waitUntil([&] { return table->count() == 1; }));
+    EXPECT_TRUE(table->item(0)->text().contains(QLatin1String("Ask the client"))) << table->item(0)->text().toStdString();
+    EXPECT_FALSE(bar->sectionView(SidebarSection::ElementNote)->isVisible());
 }
 
 // On a code page an embellishment change reaches neither the code nor the

@@ -17,6 +17,7 @@
 #include "inspector/panels/ui/elementslinkpanels.h"
 #include "inspector/panels/ui/elementslistpanels.h"
 #include "inspector/ui/sidebar.h"
+#include "pages/ui/menumanagerwindow.h"
 #include "model/project/projectload.h"
 #include "model/project/projectwriter.h"
 #include "model/text/scriptliteral.h"
@@ -32,6 +33,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QMimeData>
 #include <QUrl>
 #include <QFile>
@@ -314,6 +316,84 @@ TEST_F(ElementsRoad, AnAccordionsItemCountAppliesOnSetNotOnLeavingTheField)
     ASSERT_TRUE(typeCountAndSet(count, set, QStringLiteral("3")));
     ASSERT_TRUE(waitUntil([&] { return items() == 3; }));
     EXPECT_EQ(pageCount("window.__edits"), 1);
+}
+
+// The container kinds end with the WordPress kinds after a separator, each
+// with the WordPress picture; choosing one by key records it on the element,
+// and the panel shows it as the container's kind.
+TEST_F(ElementsRoad, AWordPressContainerKindIsChosenAndShown)
+{
+    ASSERT_TRUE(select("stack", "Container"));
+    auto *type = shown<ContainerPanel>()->findChild<QComboBox *>(QStringLiteral("divTypeBtn"));
+    ASSERT_NE(type, nullptr);
+    ASSERT_EQ(type->count(), 16);
+    EXPECT_EQ(type->itemData(4, Qt::AccessibleDescriptionRole).toString(), QStringLiteral("separator"));
+    EXPECT_TRUE(type->itemIcon(3).isNull());
+    EXPECT_EQ(type->itemText(5), QStringLiteral("User Logged In Container"));
+    EXPECT_EQ(type->itemText(15), QStringLiteral("Custom Field Empty Value Container"));
+    for (int i = 5; i < 16; ++i)
+        EXPECT_FALSE(type->itemIcon(i).isNull()) << i;
+    EXPECT_EQ(type->currentText(), QStringLiteral("Stacked Container"));
+
+    const auto kind = [&] { return js(QStringLiteral("String(document.getElementById('stack').getAttribute('data-wp-container'))")); };
+    QApplication::setActiveWindow(&window);
+    type->setFocus();
+    QTest::keyClick(type, Qt::Key_Down);
+    ASSERT_TRUE(waitUntil([&] { return kind() == QLatin1String("User Logged In"); })) << kind().toStdString();
+    EXPECT_FALSE(classes("stack").contains(QLatin1String("stacked-container")));
+    ASSERT_TRUE(waitUntil([&] { return type->currentText() == QLatin1String("User Logged In Container"); }));
+    EXPECT_TRUE(type->isEnabled());
+    EXPECT_EQ(pageCount("window.__edits"), 1);
+
+    QTest::keyClick(type, Qt::Key_Up);
+    ASSERT_TRUE(waitUntil([&] { return kind() == QLatin1String("null"); })) << kind().toStdString();
+    EXPECT_TRUE(classes("stack").contains(QLatin1String("stacked-container")));
+}
+
+// A list bound to a menu by its data-source pop-up enables the menu
+// manager button; a click shows the menu manager on that menu, a second
+// click hides it.
+TEST(ListMenuManager, TheMenuManagerButtonOpensTheMenuTheListIsBoundTo)
+{
+    QTemporaryDir dir;
+    ProjectState state =
+        inspectorSiteState(QStringLiteral("LISTMENU"), QStringLiteral("<ul id=\"menu\"><li>One</li><li>Two</li></ul>"));
+    auto menu = [](const char *name, const char *id) {
+        return QVariantMap{{"Name", name}, {"ID", id}, {"Data", QStringLiteral("[]")}};
+    };
+    state.menuData = archive::Value::fromVariant(QVariantList{menu("Primary Menu", "0"), menu("Footer", "4")});
+    ScriptedPrompter prompter;
+    mainAppWindow window;
+    sidebar *bar = openInspectorWindow(window, prompter, writeInspectorProject(dir, "menus.zund", state));
+    ASSERT_NE(bar, nullptr);
+    evaluateNow(*window.WKwebCanvas(), QStringLiteral("Zunds.selection.select(document.getElementById('menu')); ''"));
+    ListPanel *panel = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        panel = bar->findChild<ListPanel *>();
+        return panel && panel->isVisibleTo(bar);
+    }));
+    auto *source = panel->findChild<QComboBox *>(QStringLiteral("listDataSourceBtn"));
+    auto *manage = panel->findChild<QToolButton *>(QStringLiteral("menuManagerBtn"));
+    ASSERT_TRUE(source && manage);
+    EXPECT_FALSE(manage->isEnabled());
+
+    QApplication::setActiveWindow(&window);
+    source->setFocus();
+    for (int i = 0; i < source->count() && source->currentData().toString() != QLatin1String("4"); ++i)
+        QTest::keyClick(source, Qt::Key_Down);
+    ASSERT_EQ(source->currentData().toString(), QStringLiteral("4"));
+    ASSERT_TRUE(waitUntil([&] { return manage->isEnabled(); }));
+
+    menuManager *manager = nullptr;
+    const auto shown = [&] {
+        manager = window.findChild<menuManager *>();
+        return manager && manager->isVisible();
+    };
+    QTest::mouseClick(manage, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil(shown));
+    EXPECT_EQ(manager->currentMenuID(), QStringLiteral("4"));
+    QTest::mouseClick(manage, Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([&] { return !shown(); }));
 }
 
 TEST_F(ElementsRoad, AnSvgIconsWidthGoesIntoItsAutomaticClass)

@@ -29,15 +29,21 @@ inline QString writeInspectorProject(const QTemporaryDir &dir, const QString &fi
 
 // Writes `fileName` into `dir` holding one page whose section container has
 // `containerMarkup`; returns the path, or an empty string when it cannot.
-inline QString writeInspectorSite(const QTemporaryDir &dir, const QString &fileName, const QString &projectID,
-                                  const QString &containerMarkup)
+// A project of one page whose section container has `containerMarkup`.
+inline ProjectState inspectorSiteState(const QString &projectID, const QString &containerMarkup)
 {
     ProjectState state;
     state.projectID = projectID;
     state.zundData = QStringLiteral("<div class=\"page\" id=\"pc-1\" data-page-id=\"1\"><section class=\"zund\">"
                                     "<div class=\"container\">")
                      + containerMarkup + QStringLiteral("</div></section></div>");
-    return writeInspectorProject(dir, fileName, state);
+    return state;
+}
+
+inline QString writeInspectorSite(const QTemporaryDir &dir, const QString &fileName, const QString &projectID,
+                                  const QString &containerMarkup)
+{
+    return writeInspectorProject(dir, fileName, inspectorSiteState(projectID, containerMarkup));
 }
 
 // Counts the page's "change" posts in window.__changes and its after-edit

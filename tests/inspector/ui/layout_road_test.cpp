@@ -370,7 +370,9 @@ TEST_F(LayoutRoad, EveryFunctionAndMenuValueThePanelsSendIsOneThePageHandles)
         run(EditorCall(QStringLiteral("setZundDivider")).text(QString::number(item.tag)));
     EXPECT_TRUE(classes().split(' ').filter(QStringLiteral("zund-divider")).isEmpty()); // the last item is "None"
     auto *edge = control<QComboBox>(panel<EdgePanel>(), "edgeTypeBtn");
+    EXPECT_TRUE(edge->itemIcon(0).isNull()); // "None" has no picture; every shape has its own
     for (int i = 1; i < edge->count(); ++i) {
+        EXPECT_FALSE(edge->itemIcon(i).isNull()) << edge->itemData(i).toString().toStdString();
         run(EditorCall(QStringLiteral("setZundEdgeType")).text(edge->itemData(i).toString()).integer(1));
         EXPECT_EQ(js("$('#hero > .zund-edge-bottom').attr('data-edge-type')").toString(), edge->itemData(i).toString());
     }

@@ -44,6 +44,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QEnterEvent>
 #include <QToolButton>
 #include <functional>
 #include <memory>
@@ -599,6 +600,16 @@ TEST_F(MediaRoad, VideoPreviewPlaysProjectFilesAndSandboxesEmbedCode)
     ASSERT_NE(panel, nullptr);
     SidebarPreviewView *preview = panel->previewView();
     ASSERT_NE(preview, nullptr);
+    // The replace button shows its picture while the pointer is over it.
+    auto *replace = panel->findChild<QToolButton *>(QStringLiteral("replaceVidBtn"));
+    ASSERT_NE(replace, nullptr);
+    EXPECT_TRUE(replace->icon().isNull());
+    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(replace->mapToGlobal(QPoint(2, 2))));
+    QApplication::sendEvent(replace, &enter);
+    EXPECT_FALSE(replace->icon().isNull());
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(replace, &leave);
+    EXPECT_TRUE(replace->icon().isNull());
     ASSERT_TRUE(waitUntil([&] { return preview->pageLoaded(); }, 20000));
     // The file goes in by address through our scheme.
     ASSERT_TRUE(waitUntil([&] {

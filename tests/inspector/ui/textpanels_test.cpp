@@ -291,6 +291,10 @@ TEST_F(TextPanels, SpansTakeEmbellishmentsAndBoundTextsTheirPageValue)
     EXPECT_TRUE(bar->sectionView(SidebarSection::SpanText)->isVisible());
     auto *style = child<QComboBox>("typeSelectionBtn");
     ASSERT_NE(style, nullptr);
+    // Every style but "None" shows its stroke.
+    EXPECT_TRUE(style->itemIcon(0).isNull());
+    for (int i = 1; i < style->count(); ++i)
+        EXPECT_FALSE(style->itemIcon(i).isNull()) << style->itemText(i).toStdString();
     choose(style, QStringLiteral("Waves"));
     ASSERT_TRUE(waitUntil([&] { return attribute(QStringLiteral("sp"), QStringLiteral("data-embellish")) == "waves"; }));
     // Icons have a width field too: take the embellishment's own.

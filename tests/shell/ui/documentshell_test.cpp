@@ -12,7 +12,10 @@
 #include "support/scriptedprompter.h"
 #include "support/uitesthelpers.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QFile>
+#include <QMenu>
 #include <QScreen>
 #include <QSet>
 #include <QSignalSpy>
@@ -134,6 +137,32 @@ TEST(DocumentWindowShell, SidebarsCollapseReopenAndKeepTheirWidthsAcrossARestart
     EXPECT_EQ(second.split().rightWidth(), 260);
     second.shell().resetSideBarWidth(1);
     EXPECT_EQ(second.split().rightWidth(), 260);
+
+    // The same from the sidebars' strips: a right click on a tab offers
+    // "Reset Width" and "Hide Sidebar".
+    auto strip = [&](SidebarPanel *panel, const char *item) {
+        QWidget *tab = panel->tabStrip()->findChildren<QWidget *>().value(0);
+        ASSERT_NE(tab, nullptr);
+        QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), tab->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(tab, &click);
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        ASSERT_EQ(menu->actions().size(), 2);
+        EXPECT_EQ(menu->actions()[0]->text(), "Reset Width");
+        EXPECT_EQ(menu->actions()[1]->text(), "Hide Sidebar");
+        for (QAction *action : menu->actions())
+            if (action->text() == QLatin1String(item))
+                action->trigger();
+        menu->close();
+    };
+    second.split().dragDivider(0, 330);
+    ASSERT_NE(second.split().leftWidth(), 260);
+    strip(second.shell().leftSidebar(), "Reset Width");
+    EXPECT_EQ(second.split().leftWidth(), 260);
+    strip(second.shell().rightSidebar(), "Hide Sidebar");
+    EXPECT_FALSE(second.split().showRightPane());
+    EXPECT_TRUE(second.split().showLeftPane());
+    second.shell().hideSideBar(1);
 }
 
 TEST(DocumentWindowShell, WindowFrameComesBackOnItsScreen)

@@ -11,6 +11,7 @@
 #include "app/shell/ui/documentshell.h"
 #include "app/shell/ui/sidebarpanel.h"
 #include "app/shell/ui/toolwindow.h"
+#include "controls/ui/appassetcollectionview.h"
 #include "controls/ui/hoverbuttons.h"
 #include "platform/preferences.h"
 #include "support/recordingscriptview.h"
@@ -282,7 +283,34 @@ TEST(DocumentShellDrags, AFileDragUndimsToolWindowsOutsidePreviewMode)
     shellFlags().previewModeActive = false;
     dragOver(shell->canvasHost());
     EXPECT_FALSE(panel->isDimmed());
-    shell->toggleDropWindows(false); // a drop was taken
+    EXPECT_FALSE(dropTarget->hidesWhileInactive);
+    // A drop that a manager's grid refuses leaves the drop targets up; one it
+    // takes ends the drag.
+    QWidget manager;
+    auto *grid = new appAssetCollectionView(&manager);
+    bool take = false;
+    grid->acceptDrop = [&take](const QMimeData *, int) { return take; };
+    shell->hideDropWindowsAfterDropsOn(&manager);
+    shell->hideDropWindowsAfterDropsOn(&manager); // wrapped once
+    manager.resize(300, 300);
+    manager.show();
+    auto dropOnGrid = [&] {
+        QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(grid->viewport(), &enter);
+        QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(grid->viewport(), &drop);
+    };
+    dropOnGrid();
+    EXPECT_FALSE(dropTarget->hidesWhileInactive);
+    take = true;
+    dropOnGrid();
+    EXPECT_TRUE(dropTarget->hidesWhileInactive);
+
+    // Without a drop, the pointer passing over the window ends it too.
+    dragOver(shell->canvasHost());
+    ASSERT_FALSE(dropTarget->hidesWhileInactive);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(dropTarget, &leave);
     EXPECT_TRUE(dropTarget->hidesWhileInactive);
     delete panel;
     delete dropTarget;

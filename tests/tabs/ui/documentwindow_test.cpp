@@ -17,9 +17,11 @@
 #include "app/ui/projectselectbutton.h"
 #include "fonts/ui/fontpageview.h"
 #include "fonts/ui/webfontmenu.h"
+#include "app/ui/wiresections.h"
 #include "canvas/undo/canvasundo.h"
 #include "model/project/projectload.h"
 #include "platform/preferences.h"
+#include "sections/sectiondocument.h"
 #include "support/scriptedprompter.h"
 
 #include <QFile>
@@ -35,6 +37,7 @@
 #include <QMenu>
 #include <QLocale>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -561,6 +564,25 @@ TEST_F(TwoProjects, NewProjectSheetWritesOnlyIntoTheNewProject)
     EXPECT_FALSE(window.document().changesSaved(idNew));
 }
 
+// A framework chosen with the keyboard in the sheet reaches the project and
+// the section bars, which mark the sections made for another framework.
+TEST_F(TwoProjects, TheSheetsFrameworkReachesTheProjectAndTheSectionBars)
+{
+    window.newProjectFromUser();
+    newProjectStartWindow *sheet = window.newProjectSheet();
+    ASSERT_NE(sheet, nullptr);
+    const QString idNew = window.document().activeOpenProjectID();
+    SectionDocument *sections = documentSections(window);
+    ASSERT_NE(sections, nullptr);
+    QSignalSpy reloads(sections, &SectionDocument::componentsReloaded);
+
+    QTest::keyClick(sheet->frameworkButton, Qt::Key_Down);
+    EXPECT_EQ(sheet->frameworkButton->currentData().toString(), QStringLiteral("bootstrap4"));
+    EXPECT_EQ(files().projectState(idNew)->frameworkVersion, QStringLiteral("bootstrap4"));
+    EXPECT_EQ(reloads.count(), 1);
+    sheet->closeWindow();
+}
+
 // A new project's sheet and file follow the user's embedding default.
 TEST_F(TwoProjects, NewProjectsFollowTheEmbeddingPreference)
 {
@@ -748,4 +770,22 @@ TEST_F(TwoProjects, TheFontMenuMarksTheLikedFontsOfTheProjectShown)
     QTest::mouseClick(bar->tabItems().last(), Qt::LeftButton);
     ASSERT_EQ(window.document().activeOpenProjectID(), idB);
     EXPECT_TRUE(likedAre("")) << evaluateNow(page, liked).toString().toStdString();
+}
+
+// Tab and Shift+Tab in the canvas switch to the next and the previous project
+// (wrapping round) instead of moving the focus on.
+TEST_F(TwoProjects, TabbingOutOfTheCanvasSwitchesProjects)
+{
+    auto press = [&](bool back) {
+        WebCanvasView *view = window.WKwebCanvas();
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return view->focusProxy() != nullptr; }));
+        view->setFocus();
+        QTest::keyClick(view->focusProxy(), back ? Qt::Key_Backtab : Qt::Key_Tab,
+                        back ? Qt::ShiftModifier : Qt::NoModifier);
+    };
+    press(false);
+    EXPECT_TRUE(waitUntil([&] { return window.document().activeOpenProjectID() == idA; }));
+    press(true);
+    EXPECT_TRUE(waitUntil([&] { return window.document().activeOpenProjectID() == idB; }));
 }

@@ -32,6 +32,8 @@
 #include "support/scriptedprompter.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -469,6 +471,33 @@ TEST(DocumentMenu, LayerTreeAndPageNavigatorSelectTheirLeftPaneAndShowWhichShows
     EXPECT_EQ(marks(), std::make_pair(false, false));
     window.shell()->hideSideBar(0);
     EXPECT_EQ(marks(), std::make_pair(false, true));
+}
+
+// File > Open Backup Vault names how much the vault holds.
+TEST(DocumentMenu, OpenBackupVaultNamesTheVaultsSize)
+{
+    QTemporaryDir vault;
+    ASSERT_TRUE(QDir(vault.path()).mkpath(QStringLiteral("backup-vault/Alpha")));
+    QFile backup(vault.filePath(QStringLiteral("backup-vault/Alpha/Alpha 2026-12-20.zund")));
+    ASSERT_TRUE(backup.open(QIODevice::WriteOnly));
+    backup.write(QByteArray(3 * 512 * 1024, 'z'));
+    backup.close();
+    Preferences prefs;
+    const QVariant stored = prefs.value(QStringLiteral("backupVaultPath"));
+    prefs.setText(QStringLiteral("backupVaultPath"), vault.path());
+    prefs.sync();
+
+    mainAppWindow window;
+    QAction *item = MainMenu::current()->itemForOutlet(QStringLiteral("backupVaultMenuItem"));
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(waitUntil([&] { return item->text() == QStringLiteral("Open Backup Vault - 1.50 MB"); }))
+        << item->text().toStdString();
+
+    if (stored.isValid())
+        prefs.setValue(QStringLiteral("backupVaultPath"), stored);
+    else
+        prefs.remove(QStringLiteral("backupVaultPath"));
+    prefs.sync();
 }
 
 TEST(DocumentMenu, OpenRecentListsProjectsByNameAndAGoneFileSaysSo)

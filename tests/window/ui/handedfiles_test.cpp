@@ -14,14 +14,35 @@
 #include "platform/preferences.h"
 #include "support/scriptedprompter.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace zunds;
 using namespace zunds::test;
 
 namespace {
+
+// Acts on the next file dialog once it is up (it runs its own modal loop).
+void whenFileDialogShows(std::function<void(QFileDialog *)> act)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, act = std::move(act)] {
+        if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            act(dialog);
+        }
+    });
+    timer->start();
+}
 
 struct HandedFiles : ::testing::Test
 {
@@ -62,6 +83,29 @@ struct HandedFiles : ::testing::Test
         file.write("not a zip");
         return path;
     }
+    QPushButton *openButton() const
+    {
+        return windows->startWindow()->findChild<QPushButton *>(QStringLiteral("openDocButton"));
+    }
+    // The start window's Open, then `names` typed into the file dialog (in
+    // this test's folder, under `filter` when given) and Return.
+    void openFromTheStartWindow(const QString &names, const QString &filter = {})
+    {
+        whenFileDialogShows([this, names, filter](QFileDialog *dialog) {
+            dialog->setDirectory(dir.path());
+            if (!filter.isEmpty())
+                dialog->selectNameFilter(filter);
+            QLineEdit *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            if (!name) {
+                ADD_FAILURE() << "the file dialog has no name field";
+                dialog->reject();
+                return;
+            }
+            name->setText(names);
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        openButton()->click();
+    }
     bool shownMentioning(const QString &text) const
     {
         return std::any_of(prompter.shown.cbegin(), prompter.shown.cend(),
@@ -97,6 +141,45 @@ TEST_F(HandedFiles, APackageGivenWithAProjectFollowsItInTheDocumentWindow)
     delegate->openFiles({junkFile(QStringLiteral("Again.zex"))});
     EXPECT_TRUE(waitUntil([&] { return shownMentioning(QStringLiteral("Again.zex")); }));
     EXPECT_EQ(window->document().openProjectDataArray().size(), 1);
+}
+
+// Open from the start window: a cancelled panel brings the start window back;
+// the projects chosen together all open in the document window.
+TEST_F(HandedFiles, OpenFromTheStartWindowComesBackWhenCancelledAndOpensEveryChosenProject)
+{
+    ASSERT_NE(openButton(), nullptr);
+    QString title;
+    whenFileDialogShows([&](QFileDialog *dialog) {
+        title = dialog->windowTitle();
+        dialog->reject();
+    });
+    openButton()->click();
+    EXPECT_EQ(title, QStringLiteral("Open Project"));
+    EXPECT_TRUE(windows->startWindow()->isVisible());
+    EXPECT_EQ(mainAppWindow::currentDocumentWindow(), nullptr);
+
+    copyArchiveFixture(dir, QStringLiteral("full.zund"), QStringLiteral("Alpha.zund"));
+    copyArchiveFixture(dir, QStringLiteral("partial.zund"), QStringLiteral("Beta.zund"));
+    openFromTheStartWindow(QStringLiteral("\"Alpha.zund\" \"Beta.zund\""));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            mainAppWindow *window = mainAppWindow::currentDocumentWindow();
+            return window && window->document().openProjectDataArray().size() == 2;
+        },
+        30000));
+    EXPECT_FALSE(windows->startWindow()->isVisible());
+}
+
+// A package chosen in Open from the start window installs over the start
+// window, as one handed over by the file manager does: no empty document
+// window comes up.
+TEST_F(HandedFiles, APackageChosenInOpenInstallsOverTheStartWindow)
+{
+    junkFile(QStringLiteral("Thing.zex"));
+    openFromTheStartWindow(QStringLiteral("Thing.zex"), QStringLiteral("Zund packages (*.zex)"));
+    EXPECT_TRUE(waitUntil([&] { return shownMentioning(QStringLiteral("Thing.zex")); }));
+    EXPECT_EQ(mainAppWindow::currentDocumentWindow(), nullptr);
+    EXPECT_TRUE(windows->startWindow()->isVisible());
 }
 
 } // namespace

@@ -42,8 +42,46 @@ TEST(DocumentWindowClose, RemembersAndClosesTheToolWindows)
     EXPECT_FALSE(assistantShown); // a closing document window takes the assistant too
     Preferences prefs;
     EXPECT_TRUE(prefs.boolValue(QStringLiteral("classManagerWindowState")));
+    // The next project in this run would open it again.
+    prefs.remove(QStringLiteral("classManagerWindowState"));
     tools.clear();
     delete window;
+}
+
+// The tool windows that were open when the document window last closed come
+// back with the next project read from its file.
+TEST(DocumentWindowClose, TheToolWindowsOpenAtTheLastCloseComeBackWithTheNextProject)
+{
+    QTemporaryDir dir;
+    const QString path = copyArchiveFixture(dir, QStringLiteral("full.zund"), QStringLiteral("Harbour.zund"));
+    ASSERT_FALSE(path.isEmpty());
+    {
+        Preferences prefs;
+        prefs.setBool(QStringLiteral("classManagerWindowState"), true);
+        prefs.setBool(QStringLiteral("notesWindowState"), true);
+        prefs.setBool(QStringLiteral("assetManagerWindowState"), false);
+        prefs.sync();
+    }
+    ToolWindowOpeners &tools = ToolWindowOpeners::instance();
+    {
+        mainAppWindow window;
+        window.show();
+        ASSERT_TRUE(tools.toolWindowAvailable(toolwindow::classManager));
+        EXPECT_FALSE(tools.isToolWindowVisible(toolwindow::classManager));
+        ASSERT_TRUE(openAndWait(window, path));
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                return tools.isToolWindowVisible(toolwindow::classManager) &&
+                       tools.isToolWindowVisible(toolwindow::notes);
+            },
+            5000));
+        EXPECT_FALSE(tools.isToolWindowVisible(toolwindow::assetManager));
+        tools.closeAllWindows(false);
+    }
+    Preferences prefs;
+    prefs.remove(QStringLiteral("classManagerWindowState"));
+    prefs.remove(QStringLiteral("notesWindowState"));
+    prefs.remove(QStringLiteral("assetManagerWindowState"));
 }
 
 TEST(PrefsWindowNotifications, ResetBringsBackHintsAndDismissedNotices)

@@ -4,6 +4,8 @@
 #include "app/delegate/fixedlists.h"
 #include "app/delegate/notificationfeed.h"
 #include "app/delegate/ui/bentotile.h"
+#include "components/feskindexstore.h"
+#include "components/feskpaths.h"
 #include "controls/appicons.h"
 #include "controls/ui/appstyle.h"
 #include "controls/ui/pilllabels.h"
@@ -55,6 +57,21 @@ QString helpSiteBase(Preferences &prefs)
     if (!base.endsWith(QLatin1Char('/')))
         base += QLatin1Char('/');
     return base;
+}
+
+// The products a notice may be about and that the user already has: every
+// installed component's id, then the program itself. A missing or damaged
+// index leaves the program alone.
+QStringList installedProductIds()
+{
+    QStringList ids;
+    for (const QVariant &entry : FeskIndexStore(getFeskRootPath()).entries()) {
+        const QString id = entry.toMap().value(QStringLiteral("feskID")).toString();
+        if (!id.isEmpty())
+            ids << id;
+    }
+    ids << QString::fromLatin1(kOwnBundleIdentifier);
+    return ids;
 }
 
 } // namespace
@@ -199,6 +216,14 @@ QWidget *StartWindow::buildNoticeCard()
     connect(close, &QPushButton::clicked, this, &StartWindow::dismissNotification);
     connect(m_noticeAction, &QPushButton::clicked, m_noticeCard, &BentoTile::followLink);
     m_noticeCard->hide();
+    m_noticeSound = new QTimer(this);
+    m_noticeSound->setObjectName(QStringLiteral("noticeSoundTimer"));
+    m_noticeSound->setSingleShot(true);
+    m_noticeSound->setInterval(600);
+    connect(m_noticeSound, &QTimer::timeout, this, [this] {
+        if (m_noticeCard->isVisible())
+            m_delegate.playSoundFile(QStringLiteral("push_notification"), 0.4);
+    });
     return m_noticeCard;
 }
 
@@ -209,7 +234,7 @@ void StartWindow::checkForPushNotifications(const QVariantList &feed)
     choice.feed = feed;
     for (const QVariant &id : prefs.arrayValue(QStringLiteral("dismissedPushNotifications")))
         choice.dismissed << id.toString();
-    choice.installedProducts = {QString::fromLatin1(kOwnBundleIdentifier)};
+    choice.installedProducts = installedProductIds();
     choice.lastDismissDate = QDateTime::fromString(
         prefs.stringValue(QStringLiteral("lastPushNotificationDismissDate")), Qt::ISODate);
     choice.now = QDateTime::currentDateTimeUtc();
@@ -242,10 +267,16 @@ void StartWindow::loadPushNotification(const QVariantMap &notice)
                             : type == QLatin1String("install") ? tr("Install")
                             : type == QLatin1String("video")   ? tr("Watch")
                                                                : tr("Open"));
+    // The notice that was on the card before (at an earlier start too) comes
+    // back quietly; a new one arrives with its sound once the window settles.
+    const bool shownBefore = m_delegate.prefs().contains(QStringLiteral("lastPushNotificationID"));
     m_noticeCard->show();
     if (!m_delegate.reduceMotion())
         m_noticeCard->startHighlight();
     m_shownNoticeId = notice.value(QStringLiteral("id")).toString();
+    m_noticeSound->stop();
+    if (!shownBefore)
+        m_noticeSound->start();
     m_delegate.prefs().setText(QStringLiteral("lastPushNotificationID"), m_shownNoticeId);
     m_delegate.prefs().setDictionary(QStringLiteral("lastPushNotification"), notice);
 }
@@ -261,7 +292,11 @@ void StartWindow::dismissNotification()
     prefs.setArray(QStringLiteral("dismissedPushNotifications"), dismissed);
     prefs.setText(QStringLiteral("lastPushNotificationDismissDate"),
                   QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
+    prefs.remove(QStringLiteral("lastPushNotificationID"));
+    prefs.remove(QStringLiteral("lastPushNotification"));
     prefs.sync();
+    m_noticeSound->stop();
+    m_delegate.playSoundFile(QStringLiteral("tone1"), 0.05);
     m_noticeCard->hide();
     m_shownNoticeId.clear();
 }
@@ -375,14 +410,16 @@ QMenu *StartWindow::contextMenuForRow(int row)
     const QString path = item->data(Qt::UserRole).toString();
     delete m_contextMenu;
     m_contextMenu = new QMenu(tr("Recent Files Menu"), this);
-    connect(m_contextMenu->addAction(tr("Show In Folder")), &QAction::triggered, this,
+    connect(m_contextMenu->addAction(appIcon(QStringLiteral("search")), tr("Show In Folder")),
+            &QAction::triggered, this,
             [path] { QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath())); });
-    connect(m_contextMenu->addAction(tr("Share Project")), &QAction::triggered, this, [this, path] {
-        m_delegate.showShareItemPopover(QVariantList{QVariant(QUrl::fromLocalFile(path))});
-    });
+    connect(m_contextMenu->addAction(appIcon(QStringLiteral("upload")), tr("Share Project")),
+            &QAction::triggered, this, [this, path] {
+                m_delegate.showShareItemPopover(QVariantList{QVariant(QUrl::fromLocalFile(path))});
+            });
     m_contextMenu->addSeparator();
-    connect(m_contextMenu->addAction(tr("Remove Recent")), &QAction::triggered, this,
-            [this, path] { removeRecentFile(path); });
+    connect(m_contextMenu->addAction(appIcon(QStringLiteral("minus")), tr("Remove Recent")),
+            &QAction::triggered, this, [this, path] { removeRecentFile(path); });
     return m_contextMenu;
 }
 

@@ -10,6 +10,7 @@ class QListWidgetItem;
 class QMenu;
 class QPushButton;
 class QStackedWidget;
+class QTimer;
 
 namespace zunds {
 
@@ -99,6 +100,8 @@ private:
     QLabel *m_noticeText = nullptr;
     QPushButton *m_noticeAction = nullptr;
     QString m_shownNoticeId;
+    // A new notice's sound, once the window has settled.
+    QTimer *m_noticeSound = nullptr;
     QString m_noticeUrl;
     bool m_closingForOpen = false;
     bool m_animationsStarted = false;

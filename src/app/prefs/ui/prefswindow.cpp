@@ -5,12 +5,14 @@
 #include "app/delegate/appdelegate.h"
 #include "app/delegate/fixedlists.h"
 #include "app/prefs/prefskeys.h"
+#include "controls/ui/appstyle.h"
 #include "canvas/notificationbus.h"
 #include "platform/browsers.h"
 #include "platform/preferences.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -19,6 +21,8 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace zunds {
@@ -60,8 +64,20 @@ PrefsWindow::PrefsWindow(AppDelegate &delegate, QWidget *parent)
     m_tabs->addTab(buildAITab(), tr("AI"));
     m_tabs->addTab(buildBackupTab(), tr("Backup"));
     layout->addWidget(m_tabs);
+    // Help for the tab in front: the backup article on Backup, the preview
+    // troubleshooting article elsewhere.
+    auto *help = new QToolButton(m_tabs);
+    help->setObjectName(QStringLiteral("prefsHelpBtn"));
+    setAppIcon(help, QStringLiteral("question-circle"), tr("Help"));
+    help->setToolTip(tr("Help"));
+    help->setAutoRaise(true);
+    connect(help, &QToolButton::clicked, this, &PrefsWindow::openHelpURL);
+    m_tabs->setCornerWidget(help, Qt::TopRightCorner);
     connect(m_tabs, &QTabWidget::currentChanged, this, &PrefsWindow::setPrefTab);
     connect(&delegate, &AppDelegate::changeAppColour, this, &PrefsWindow::setWindowThemeColor);
+    // The code editor takes a new code font at once; it listens by name.
+    connect(this, &PrefsWindow::codeEditorFontChanged, this,
+            [] { NotificationBus::instance().post(QStringLiteral("codeEditorFontChanged")); });
     setWindowThemeColor();
     setPrefTab(0);
 }
@@ -113,6 +129,15 @@ QString PrefsWindow::helpUrl() const
         base += QLatin1Char('/');
     return base + (currentTab() == 6 ? QStringLiteral("knowledge-base/auto-backup/")
                                      : QStringLiteral("knowledge-base/preview-mode-doesnt-work/"));
+}
+
+void PrefsWindow::openHelpURL()
+{
+    const QUrl url(helpUrl());
+    if (m_openURL)
+        m_openURL(url);
+    else
+        QDesktopServices::openUrl(url);
 }
 
 QCheckBox *PrefsWindow::addSwitch(QWidget *tab, const QString &key, const QString &title)

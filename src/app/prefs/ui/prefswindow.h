@@ -2,11 +2,14 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
+class QUrl;
 
 namespace zunds {
 
@@ -36,7 +39,10 @@ public:
     void copyMCPServerPath();
 
     // Where the help site lives (a setting); the article depends on the tab.
+    // The window's help button opens it in the browser.
     QString helpUrl() const;
+    void openHelpURL();
+    void setURLOpener(std::function<void(const QUrl &)> opener) { m_openURL = std::move(opener); }
 
 Q_SIGNALS:
     // Notices for the document and tool windows.
@@ -77,6 +83,7 @@ private:
     QLineEdit *m_vaultField = nullptr;
     QPushButton *m_copyMCP = nullptr;
     int m_topEdge = -1;
+    std::function<void(const QUrl &)> m_openURL;
 };
 
 } // namespace zunds

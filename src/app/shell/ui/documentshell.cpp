@@ -17,6 +17,7 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -46,6 +47,10 @@ DocumentShell::DocumentShell(QWidget *canvasContainer, ZundsDocument *document, 
     m_rightSidebar->addPane(QStringLiteral("classEditor"), tr("Class Editor"));
     // The class editor joins the sidebar only while a class is being edited.
     m_rightSidebar->setSingleTabMode(true);
+    connect(m_leftSidebar, &SidebarPanel::resetWidthRequested, this, [this] { resetSideBarWidth(0); });
+    connect(m_leftSidebar, &SidebarPanel::hideRequested, this, [this] { hideSideBar(0); });
+    connect(m_rightSidebar, &SidebarPanel::resetWidthRequested, this, [this] { resetSideBarWidth(1); });
+    connect(m_rightSidebar, &SidebarPanel::hideRequested, this, [this] { hideSideBar(1); });
     connect(m_leftSidebar, &SidebarPanel::paneSelected, this, &DocumentShell::leftPaneSelected);
     m_canvasHost = new QWidget;
     m_canvasHost->setObjectName(QStringLiteral("canvasHost"));
@@ -369,6 +374,24 @@ void DocumentShell::removeWindowDimmingWhenDragsLeave(QWidget *manager)
     for (appAssetCollectionView *grid : manager->findChildren<appAssetCollectionView *>())
         connect(grid, &appAssetCollectionView::collectionViewDragExit, this, &DocumentShell::removeWindowDimming,
                 Qt::UniqueConnection);
+}
+
+void DocumentShell::hideDropWindowsAfterDropsOn(QWidget *manager)
+{
+    if (!manager)
+        return;
+    QPointer<DocumentShell> shell(this);
+    for (appAssetCollectionView *grid : manager->findChildren<appAssetCollectionView *>()) {
+        if (!grid->acceptDrop || grid->property("hidesDropWindows").toBool())
+            continue;
+        grid->setProperty("hidesDropWindows", true);
+        grid->acceptDrop = [shell, accept = grid->acceptDrop](const QMimeData *data, int row) {
+            const bool taken = accept(data, row);
+            if (taken && shell)
+                shell->toggleDropWindows(false);
+            return taken;
+        };
+    }
 }
 
 void DocumentShell::removeWindowDimming()

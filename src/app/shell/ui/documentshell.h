@@ -131,6 +131,9 @@ public Q_SLOTS:
     // A drag leaving one of the manager's grids ends the tool windows'
     // dimming, so a dimmed window can take the drop.
     void removeWindowDimmingWhenDragsLeave(QWidget *manager);
+    // A drop one of the manager's grids takes ends the drag: the tool
+    // windows that a file drag brought forward hide with the program again.
+    void hideDropWindowsAfterDropsOn(QWidget *manager);
     // A drag entered the window: undims the tool windows (files, dimming on,
     // not in preview) and brings those that take drops forward.
     void fileDragEntered(bool carriesUrls);

@@ -5,6 +5,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -50,6 +51,18 @@ SidebarPanel::SidebarPanel(const QString &objectName, QWidget *parent) : sidebar
     stripLayout->setContentsMargins(0, 0, 0, 0);
     stripLayout->setSpacing(0);
     layout->addWidget(m_strip);
+    // A right click on the strip (or one of its tabs) offers to bring the
+    // sidebar back to its standard width or to hide it.
+    m_strip->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_strip, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        auto *menu = new QMenu(QStringLiteral("Context"), this);
+        menu->setObjectName(QStringLiteral("sidebarContextMenu"));
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        connect(menu->addAction(tr("Reset Width")), &QAction::triggered, this,
+                &SidebarPanel::resetWidthRequested);
+        connect(menu->addAction(tr("Hide Sidebar")), &QAction::triggered, this, &SidebarPanel::hideRequested);
+        menu->popup(m_strip->mapToGlobal(pos));
+    });
     m_stack = new QStackedWidget(this);
     layout->addWidget(m_stack, 1);
     connect(&ControlTheme::instance(), &ControlTheme::changeAppColour, this, qOverload<>(&QWidget::update));

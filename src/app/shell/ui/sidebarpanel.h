@@ -42,6 +42,9 @@ public:
 
 Q_SIGNALS:
     void paneSelected(const QString &name);
+    // The strip's context menu: "Reset Width" and "Hide Sidebar".
+    void resetWidthRequested();
+    void hideRequested();
 
 private:
     QWidget *m_strip = nullptr;

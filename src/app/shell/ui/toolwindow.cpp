@@ -264,6 +264,9 @@ void appPanelWindow::enterEvent(QEnterEvent *event)
 void appPanelWindow::leaveEvent(QEvent *event)
 {
     startWindowExitTimer();
+    // Once the pointer has been and gone, the window hides with the program
+    // again (a file drag had kept it up for the drop).
+    hidesWhileInactive = true;
     QWidget::leaveEvent(event);
 }
 

@@ -209,6 +209,8 @@ void newProjectStartWindow::setProjectFramework()
     s->frameworkVersion = frameworkButton->currentData().toString();
     if (m_hooks.executeJS)
         m_hooks.executeJS(QStringLiteral("setProjectFrameWork(%1)").arg(jsLiteral(s->frameworkVersion)));
+    if (m_hooks.frameworkChanged)
+        m_hooks.frameworkChanged();
 }
 
 void newProjectStartWindow::setProjectCMS()

@@ -41,6 +41,8 @@ public:
                            const QString &second)>
             question;
         std::function<void()> applyProjectThemeID;
+        // The window follows a new framework (section bars, page snapshots).
+        std::function<void()> frameworkChanged;
         // The window follows a new output (new-page sheet, WordPress data
         // button, zoom control).
         std::function<void()> outputChanged;

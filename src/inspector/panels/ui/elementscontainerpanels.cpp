@@ -9,6 +9,7 @@
 #include "inspector/panels/textdatafeed.h"
 #include "inspector/panels/ui/customdatafeedmenu.h"
 #include "inspector/panels/ui/textrows.h"
+#include "inspector/presetmenus.h"
 #include "inspector/selection.h"
 #include "inspector/sidebarlabels.h"
 #include "model/fieldvalues.h"
@@ -32,12 +33,19 @@ ContainerPanel::ContainerPanel(QWidget *parent) : ElementsPanel(parent)
     setObjectName(QStringLiteral("divObjView"));
     m_type = new QComboBox(this);
     m_type->setObjectName(QStringLiteral("divTypeBtn"));
-    const QList<std::pair<const char *, const char *>> kinds = {{"Div Container", ""},
-                                                                {"Grid Container", "grid-container"},
-                                                                {"Horizontal Scroll", "horizontal-scroll"},
-                                                                {"Stacked Container", "stacked-container"}};
-    for (const auto &[title, cls] : kinds)
-        m_type->addItem(inspectorText(QString::fromLatin1(title)), QString::fromLatin1(cls));
+    // The plain kinds, then a separator and the WordPress kinds, which
+    // show their element only to some visitors of a WordPress site.
+    bool separated = false;
+    if (const PresetMenu *kinds = presetMenu(m_type->objectName()))
+        for (const PresetItem &kind : kinds->items) {
+            const bool wordpress = !kind.image.isEmpty();
+            if (wordpress && !separated) {
+                m_type->insertSeparator(m_type->count());
+                separated = true;
+            }
+            m_type->addItem(kind.title([](const QString &key) { return inspectorText(key); }), kind.itemClassName);
+        }
+    showPresetPictures(m_type);
     row(QStringLiteral("Type"), m_type);
     connect(m_type, &QComboBox::activated, this, [this](int index) {
         send(EditorCall(QStringLiteral("setDivType")).text(m_type->itemData(index).toString()));
@@ -54,18 +62,11 @@ ContainerPanel::ContainerPanel(QWidget *parent) : ElementsPanel(parent)
 
     // The item count applies on Set or Return only: leaving the field after a
     // typo must not resize the accordion and drop its items.
-    m_countRow = new QWidget(this);
-    auto *countLayout = new QHBoxLayout(m_countRow);
-    countLayout->setContentsMargins(0, 0, 0, 0);
-    m_count = field();
-    m_count->setObjectName(QStringLiteral("accordionItemCount"));
-    m_count->setParent(m_countRow);
-    countLayout->addWidget(m_count, 1);
-    m_countSet = new QPushButton(inspectorText(QStringLiteral("Set")), m_countRow);
-    m_countSet->setObjectName(QStringLiteral("accordionItemCountSetBtn"));
-    m_countSet->hide();
-    countLayout->addWidget(m_countSet);
-    row(QStringLiteral("Items"), m_countRow);
+    const CountRow count =
+        countRow(QStringLiteral("Items"), QStringLiteral("accordionItemCount"), QStringLiteral("accordionItemCountSetBtn"));
+    m_countRow = count.row;
+    m_count = count.field;
+    m_countSet = count.set;
     connect(m_count, &QLineEdit::textEdited, this,
             [this](const QString &text) { m_countSet->setVisible(!text.isEmpty()); });
     connect(m_count, &QLineEdit::returnPressed, this, &ContainerPanel::setAccordionCount);
@@ -114,7 +115,9 @@ void ContainerPanel::fill(const QVariantMap &selection)
     showRow(m_openItem, accordion);
     showRow(m_customField, customField);
     showRow(m_includeEmpty, !accordion && !customField);
-    m_type->setEnabled(!accordion && !customField);
+    // An accordion and a container bound through a data feed keep their kind;
+    // the WordPress custom-field kinds stay choosable.
+    m_type->setEnabled(!accordion && kind != QLatin1String("WP Custom Field"));
 
     if (accordion) {
         const int count = selectionInteger(additional.value(QStringLiteral("children")));

@@ -54,7 +54,14 @@ ListPanel::ListPanel(QWidget *parent) : ElementsPanel(parent)
     m_refresh->setObjectName(QStringLiteral("menuRefreshBtn"));
     setAppIcon(m_refresh, QStringLiteral("refresh"), inspectorText(QStringLiteral("Refresh")));
     m_refresh->setToolTip(inspectorText(QStringLiteral("Refresh")));
+    // Opens the menu manager on the menu the list is bound to.
+    m_menuManager = new QToolButton(sourceRow);
+    m_menuManager->setObjectName(QStringLiteral("menuManagerBtn"));
+    setAppIcon(m_menuManager, QStringLiteral("list"), inspectorText(QStringLiteral("Menu Manager")));
+    m_menuManager->setToolTip(inspectorText(QStringLiteral("Menu Manager")));
+    m_menuManager->setEnabled(false);
     sourceLayout->addWidget(m_source, 1);
+    sourceLayout->addWidget(m_menuManager);
     sourceLayout->addWidget(m_refresh);
     row(QStringLiteral("Data Source"), sourceRow);
     connect(m_source, &QComboBox::activated, this, [this](int index) {
@@ -64,6 +71,11 @@ ListPanel::ListPanel(QWidget *parent) : ElementsPanel(parent)
             NotificationBus::instance().post(QStringLiteral("sidebarEnableMenuManagerBtn"));
     });
     connect(m_refresh, &QToolButton::clicked, this, [this] { send(EditorCall(QStringLiteral("refreshDataSource"))); });
+    connect(m_menuManager, &QToolButton::clicked, this, [this] {
+        const ElementsEnvironment &env = elementsEnvironment();
+        if (env.openMenuManager)
+            env.openMenuManager(m_source->currentData().toString());
+    });
 
     m_layout = segments({QStringLiteral("Vertical"), QStringLiteral("Inline")}, kLayoutClasses);
     m_layout->setObjectName(QStringLiteral("listLayoutSeg"));
@@ -86,23 +98,20 @@ ListPanel::ListPanel(QWidget *parent) : ElementsPanel(parent)
                  .text(listSpacingClass(selectedClass(m_spacing), elementsEnvironment().breakpoint()))
                  .integer(0));
     });
-    auto *countRow = new QWidget(this);
-    auto *countLayout = new QHBoxLayout(countRow);
-    countLayout->setContentsMargins(0, 0, 0, 0);
-    m_count = field();
-    m_count->setObjectName(QStringLiteral("listItemCount"));
-    m_count->setParent(countRow);
-    countLayout->addWidget(m_count, 1);
-    m_countSet = new QPushButton(inspectorText(QStringLiteral("Set")), countRow);
-    m_countSet->setObjectName(QStringLiteral("setListCountBtn"));
-    m_countSet->hide();
-    countLayout->addWidget(m_countSet);
-    row(QStringLiteral("Items"), countRow);
+    const CountRow count = countRow(QStringLiteral("Items"), QStringLiteral("listItemCount"), QStringLiteral("setListCountBtn"));
+    m_count = count.field;
+    m_countSet = count.set;
     // The count is applied when its edit ends or on Set: new items copy the
     // last one, fewer items drop the last ones.
     connect(m_count, &QLineEdit::textEdited, m_countSet, &QWidget::show);
     connect(m_count, &QLineEdit::editingFinished, this, &ListPanel::setListCount);
     connect(m_countSet, &QPushButton::clicked, this, &ListPanel::setListCount);
+}
+
+void ListPanel::enableMenuManagerBtn()
+{
+    m_menuManager->setEnabled(true);
+    m_refresh->show();
 }
 
 void ListPanel::setListCount()
@@ -139,6 +148,7 @@ void ListPanel::fill(const QVariantMap &selection)
     m_style->setEnabled(layout == 1);
     populateListDataMenu();
     m_refresh->hide();
+    m_menuManager->setEnabled(false);
     const ElementsEnvironment &env = elementsEnvironment();
     const ListSourceState state = listSourceState(selectionText(additional.value(QStringLiteral("source"))),
                                                   listSourceItems(env.menuData ? env.menuData() : QVariantList()));
@@ -147,6 +157,7 @@ void ListPanel::fill(const QVariantMap &selection)
     // The combo box holds the separator as an item of its own, as the menu does.
     m_source->setCurrentIndex(state.selectedIndex);
     m_refresh->setVisible(state.bound);
+    m_menuManager->setEnabled(state.bound);
     m_count->setText(checkForEmptyObjValues(selectionText(additional.value(QStringLiteral("items")))));
     m_shownCount = m_count->text().toInt();
     m_countSet->hide();

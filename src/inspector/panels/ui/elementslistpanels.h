@@ -15,6 +15,8 @@ class ListPanel : public ElementsPanel
 public:
     explicit ListPanel(QWidget *parent = nullptr);
     void fill(const QVariantMap &selection) override;
+    // A list bound to a menu: the menu manager button works, the refresh shows.
+    void enableMenuManagerBtn();
 
 private:
     void populateListDataMenu();
@@ -23,6 +25,7 @@ private:
 
     QComboBox *m_source = nullptr;
     QToolButton *m_refresh = nullptr;
+    QToolButton *m_menuManager = nullptr;
     appSegmentedControl *m_layout = nullptr;
     appSegmentedControl *m_style = nullptr;
     appSegmentedControl *m_spacing = nullptr;

@@ -23,9 +23,11 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPushButton>
 #include <QSvgRenderer>
 
 namespace zunds {
@@ -249,15 +251,48 @@ QImage presetItemPicture(const QString &name, int size, qreal scale)
 
 } // namespace
 
+namespace {
+
+// A picture drawn in the text colour of the appearance.
+void tintPicture(QImage &picture, bool dark)
+{
+    QPainter painter(&picture);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(QRectF(0, 0, picture.width(), picture.height()),
+                     dark ? QColor(255, 255, 255, 230) : QColor(0, 0, 0, 220));
+}
+
+} // namespace
+
+QIcon tintedPicture(const QString &name)
+{
+    QImage picture = name.isEmpty() ? QImage() : presetItemPicture(name, 16, qApp ? qApp->devicePixelRatio() : 1.0);
+    if (picture.isNull())
+        return {};
+    tintPicture(picture, appDarkMode());
+    return QIcon(QPixmap::fromImage(picture));
+}
+
 void showPresetPictures(QComboBox *popup)
 {
-    const PresetMenu *menu = popup ? presetMenu(popup->objectName()) : nullptr;
-    if (!menu)
+    if (!popup)
         return;
     const bool dark = appDarkMode();
     const qreal scale = qApp ? qApp->devicePixelRatio() : 1.0;
-    for (int i = 0; i < popup->count() && i < menu->items.size(); ++i) {
-        const PresetItem &item = menu->items.at(i);
+    const PresetMenu *menu = presetMenu(popup->objectName());
+    if (!menu) {
+        for (int row = 0; row < popup->count(); ++row) {
+            const QIcon picture = tintedPicture(popup->itemData(row, kMenuPictureRole).toString());
+            if (!picture.isNull())
+                popup->setItemIcon(row, picture);
+        }
+        return;
+    }
+    // Separators of the pop-up stand for no item of the menu.
+    for (int row = 0, i = 0; row < popup->count() && i < menu->items.size(); ++row) {
+        if (popup->itemData(row, Qt::AccessibleDescriptionRole).toString() == QLatin1String("separator"))
+            continue;
+        const PresetItem &item = menu->items.at(i++);
         if (item.image.isEmpty())
             continue;
         // Always from the picture as drawn, so repeated theme changes never
@@ -266,14 +301,11 @@ void showPresetPictures(QComboBox *popup)
         if (picture.isNull())
             continue;
         if (item.templateImage) {
-            QPainter painter(&picture);
-            painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-            painter.fillRect(QRectF(0, 0, picture.width(), picture.height()),
-                             dark ? QColor(255, 255, 255, 230) : QColor(0, 0, 0, 220));
+            tintPicture(picture, dark);
         } else if (dark) {
             picture.invertPixels(QImage::InvertRgb);
         }
-        popup->setItemIcon(i, QIcon(QPixmap::fromImage(picture)));
+        popup->setItemIcon(row, QIcon(QPixmap::fromImage(picture)));
     }
 }
 
@@ -283,6 +315,24 @@ QLineEdit *ElementsPanel::field(const QString &placeholder)
     if (!placeholder.isEmpty())
         setFittingPlaceholder(edit, inspectorText(placeholder));
     return edit;
+}
+
+ElementsPanel::CountRow ElementsPanel::countRow(const QString &label, const QString &fieldName, const QString &setName)
+{
+    CountRow built;
+    built.row = new QWidget(this);
+    auto *layout = new QHBoxLayout(built.row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    built.field = field();
+    built.field->setObjectName(fieldName);
+    built.field->setParent(built.row);
+    layout->addWidget(built.field, 1);
+    built.set = new QPushButton(inspectorText(QStringLiteral("Set")), built.row);
+    built.set->setObjectName(setName);
+    built.set->hide();
+    layout->addWidget(built.set);
+    row(label, built.row);
+    return built;
 }
 
 colorPickerWell *ElementsPanel::colourWell(const QString &classType, const QString &side)

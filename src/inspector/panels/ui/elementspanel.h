@@ -9,8 +9,10 @@
 
 class QCheckBox;
 class QComboBox;
+class QIcon;
 class QFormLayout;
 class QLineEdit;
+class QPushButton;
 
 namespace zunds {
 
@@ -23,7 +25,13 @@ void registerElementsPanels(PanelRegistry &r);
 
 // Gives the items of a preset pop-up (named by its outlet) their pictures in
 // the current appearance; pop-ups whose items have none are left alone.
+// Items of other pop-ups that name a picture under kMenuPictureRole get it
+// drawn in the text colour of the appearance.
 void showPresetPictures(QComboBox *popup);
+inline constexpr int kMenuPictureRole = Qt::UserRole + 40;
+// A picture of the program's images (16 points) in the text colour of the
+// appearance; null when there is no such picture.
+QIcon tintedPicture(const QString &name);
 
 // What these panels share: a form of labelled rows and the small control
 // builders. Controls report only what the user does (clicked, activated,
@@ -52,6 +60,15 @@ protected:
     // A pop-up of a preset menu's items (titles translated; data: the item's position).
     QComboBox *presetPopup(const QString &outlet);
     QLineEdit *field(const QString &placeholder = QString());
+    // A labelled count field with its "Set" button beside it, hidden until
+    // the panel shows it; the widgets carry the given names.
+    struct CountRow
+    {
+        QWidget *row = nullptr;
+        QLineEdit *field = nullptr;
+        QPushButton *set = nullptr;
+    };
+    CountRow countRow(const QString &label, const QString &fieldName, const QString &setName);
     colorPickerWell *colourWell(const QString &classType, const QString &side);
 
     // The class a segmented control holds for its selected segment.

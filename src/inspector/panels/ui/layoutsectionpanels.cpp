@@ -331,8 +331,14 @@ EdgePanel::EdgePanel(QWidget *parent) : ElementsPanel(parent)
 
     m_type = new QComboBox(this);
     m_type->setObjectName(QStringLiteral("edgeTypeBtn"));
-    for (const auto &[title, id] : edgeShapeItems())
+    for (const auto &[title, id] : edgeShapeItems()) {
         m_type->addItem(inspectorText(QString::fromLatin1(title)), QString::fromLatin1(id));
+        // Each shape shows as it sits on the edge, in the appearance's text colour.
+        if (QLatin1String(id) != QLatin1String("none"))
+            m_type->setItemData(m_type->count() - 1, QStringLiteral("edge-%1-menu-item").arg(QLatin1String(id)),
+                                kMenuPictureRole);
+    }
+    showPresetPictures(m_type);
     row(QStringLiteral("Type"), m_type);
     connect(m_type, &QComboBox::activated, this, [this](int index) {
         const QString id = m_type->itemData(index).toString();

@@ -113,6 +113,30 @@ QToolButton *mediaToolButton(QWidget *parent, const QString &name, const QString
     return button;
 }
 
+// Shows the replace picture beside a button's title while the pointer is
+// over it, and takes it away when the pointer leaves.
+class HoverPicture : public QObject
+{
+public:
+    HoverPicture(QToolButton *button, QString picture) : QObject(button), m_picture(std::move(picture))
+    {
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        button->installEventFilter(this);
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *button = static_cast<QToolButton *>(watched);
+        if (event->type() == QEvent::Enter)
+            button->setIcon(tintedPicture(m_picture));
+        else if (event->type() == QEvent::Leave)
+            button->setIcon(QIcon());
+        return false;
+    }
+
+private:
+    QString m_picture;
+};
+
 appImageWell *wellOf(QWidget *parent, const QString &name, const QString &notification, QLabel *nameLabel,
                      QLabel *sizeLabel)
 {
@@ -790,6 +814,7 @@ VideoPanel::VideoPanel(QWidget *parent) : ElementsPanel(parent)
     });
 
     m_replace = mediaToolButton(this, QStringLiteral("replaceVidBtn"), inspectorText(QStringLiteral("Replace Video")));
+    new HoverPicture(m_replace, QStringLiteral("video-replace-btn"));
     row(QString(), m_replace);
     connect(m_replace, &QToolButton::clicked, this, [this] { send(EditorCall(QStringLiteral("chooseVideo"))); });
 

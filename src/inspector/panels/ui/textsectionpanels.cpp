@@ -12,6 +12,7 @@
 #include "inspector/panels/mediavalues.h"
 #include "inspector/panels/textdatafeed.h"
 #include "inspector/panels/ui/customdatafeedmenu.h"
+#include "inspector/panels/ui/elementspanel.h"
 #include "inspector/panels/textembellish.h"
 #include "inspector/panels/ui/textrows.h"
 #include "inspector/selection.h"
@@ -157,6 +158,10 @@ EmbellishPanel::EmbellishPanel(QWidget *parent) : InspectorPanel(parent)
         return box;
     };
     m_style = menu("typeSelectionBtn", embellishStyles());
+    // Each style shows its stroke, in the text colour of the appearance.
+    for (int i = 0; i < embellishStyles().size(); ++i)
+        m_style->setItemData(i, embellishStyles().at(i).extra, kMenuPictureRole);
+    showPresetPictures(m_style);
     m_length = menu("lengthSelectBtn", embellishLengths());
     m_speed = menu("animationSpeedBtn", embellishSpeeds());
     connect(m_style, &QComboBox::activated, this, [this](int index) {
