@@ -371,16 +371,15 @@ void wireTemplatesAndMenus(mainAppWindow &window)
         // where it goes.
         auto loaded = std::make_shared<QMetaObject::Connection>();
         *loaded = QObject::connect(files, &ProjectFiles::projectLoaded, files,
-                                   [doc, files, copy, loaded](const QString &projectID, const QString &path) {
+                                   [doc, copy, loaded](const QString &projectID, const QString &path) {
                                        if (QFileInfo(path).absoluteFilePath() != QFileInfo(copy).absoluteFilePath())
                                            return;
                                        QObject::disconnect(*loaded);
-                                       files->registerProject(projectID);
                                        doc->setProjectStateUnsaved(projectID);
                                        // The quick start sets the new site up.
                                        ToolWindowOpeners::instance().openToolWindow(QStringLiteral("quickStart"));
                                    });
-        files->openProjectReporting(copy, [loaded](bool ok, const QString &) {
+        files->openSiteTemplate(copy, [loaded](bool ok, const QString &) {
             if (!ok)
                 QObject::disconnect(*loaded);
         });
