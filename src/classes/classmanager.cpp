@@ -158,7 +158,11 @@ bool ClassManager::addCustomClass(const QString &nameIn)
             name.replace(QLatin1Char(' '), QLatin1Char('-'));
     }
     if (m_store.classNames().contains(name)) {
-        error(QStringLiteral("A class with this name is already being used in this project."));
+        const QString message = QStringLiteral("A class with this name is already being used in this project.");
+        if (m_services.notice)
+            m_services.notice(message, QStringLiteral("Zunds"), QStringLiteral("Continue"));
+        else
+            error(message);
         return false;
     }
     m_store.addNewClassToProject(name);

@@ -25,6 +25,8 @@ public:
     {
         // A one-button error message.
         std::function<void(const QString &message)> errorAlert;
+        // A one-button alert with its own title and button text.
+        std::function<void(const QString &message, const QString &title, const QString &button)> notice;
         std::function<void(const QString &name)> playSound;
         // Runs a script in the active canvas and hands back its answer.
         std::function<void(const QString &script, std::function<void(const QVariant &)> answer)> evaluate;

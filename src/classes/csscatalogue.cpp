@@ -2,6 +2,8 @@
 // control each property gets. Generated once from the design tables and kept by hand.
 #include "classes/csscatalogue.h"
 
+#include "classes/cssvaluelists.h"
+
 #include <algorithm>
 
 namespace zunds {
@@ -517,6 +519,29 @@ std::pair<QString, QString> splitCSSUnit(const QString &value, const QString &un
         if (text.endsWith(unit))
             return {text.left(text.size() - unit.size()), unit};
     return {text, QString()};
+}
+
+} // namespace zunds
+
+namespace zunds {
+
+int cssItemHeight(const QString &property, const QString &value, double gridWidth)
+{
+    const CSSItemKind kind = cssItemKind(property);
+    auto layers = [&] { return std::max(1, countCSSValueLayers(value, property)); };
+    switch (kind) {
+    case CSSItemKind::Image: return 235;
+    case CSSItemKind::Edge: return 138;
+    case CSSItemKind::Corner: return 132;
+    case CSSItemKind::MultiLine: return 120;
+    case CSSItemKind::ShadowList:
+    case CSSItemKind::FilterList:
+    case CSSItemKind::TransformList: return 105 + 46 * (layers() - 1);
+    case CSSItemKind::TransitionList: return 142 + 82 * (layers() - 1);
+    case CSSItemKind::Segmented:
+        return isFullWidthProperty(property) && gridWidth < 340 ? 74 : 52;
+    default: return 52;
+    }
 }
 
 } // namespace zunds

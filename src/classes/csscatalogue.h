@@ -65,6 +65,10 @@ QString cssFieldUnits(const QString &property);
 QString cssEdgeUnits(const QString &property);
 QStringList cssFieldPresets(const QString &property);
 bool isFullWidthProperty(const QString &property);
+// The height of a property's grid item for its value, `gridWidth` being the
+// grid's width less its 20-point margin: fixed per kind, lists growing with
+// their layers, and a segmented full-width row taller in a narrow grid.
+int cssItemHeight(const QString &property, const QString &value, double gridWidth);
 // A value split into its text and the longest unit of `units` it ends with
 // (case-sensitive); "no_value" reads as empty. The unit is "" when none matches.
 std::pair<QString, QString> splitCSSUnit(const QString &value, const QString &units);

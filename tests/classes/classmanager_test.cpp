@@ -158,6 +158,9 @@ protected:
         if (!m_manager) {
             ClassManager::Services services;
             services.errorAlert = [this](const QString &m) { errors << m; };
+            services.notice = [this](const QString &m, const QString &title, const QString &button) {
+                notices << QStringList{m, title, button};
+            };
             services.playSound = [this](const QString &s) { sounds << s; };
             services.evaluate = [this](const QString &script, std::function<void(const QVariant &)> answer) {
                 evaluated << script;
@@ -171,6 +174,7 @@ protected:
     AnsweringHost host;
     ClassStore store{host};
     QStringList errors, sounds, evaluated;
+    QList<QStringList> notices;
     QList<std::function<void(const QVariant &)>> pending;
     std::unique_ptr<ClassManager> m_manager;
 };
@@ -189,7 +193,8 @@ TEST_F(ClassManagerTest, AddAsksAboutBlanksAndRefusesDuplicates)
 
     const ClassRecordList before = host.records;
     EXPECT_FALSE(m.addCustomClass("card"));
-    EXPECT_EQ(errors, QStringList{"A class with this name is already being used in this project."});
+    EXPECT_EQ(notices, (QList<QStringList>{
+                           {"A class with this name is already being used in this project.", "Zunds", "Continue"}}));
     EXPECT_EQ(host.records, before);
 
     // A subclass entry gets its description and no blank question.

@@ -44,10 +44,10 @@ void mainAppWindow::showNewDocStartWindow()
             if (const ZundsDocument::OpenProject *project = document->project(boundID()))
                 document->executeJS(script, project->canvas);
         };
-        hooks.updateValueForAllPages = [tabs, boundID](const QString &field, const QString &value) {
-            if (const ProjectState *state = tabs->projectState(boundID()))
-                for (const pageObjPtr &page : std::as_const(state->pageData))
-                    page->setValue(field, value);
+        hooks.updateValueForAllPages = [this, boundID](const QString &field, const QString &value) {
+            const QString id = boundID();
+            if (!id.isEmpty())
+                updateValueForAllPages(*this, id, field, value);
         };
         hooks.updateExportSetting = [tabs, boundID](const QString &key, const QVariant &value) {
             ProjectState *state = tabs->projectState(boundID());

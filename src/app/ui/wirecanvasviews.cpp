@@ -188,10 +188,16 @@ void addCanvasViewMenuHandlers(mainAppWindow &window, MainMenuHandlers &handlers
     CanvasViewModes *modes = views.modes;
     auto hasProject = [document] { return document->WKwebCanvas() != nullptr; };
 
+    // The breakpoints stay as they are while the new-page sheet covers the
+    // canvas (the items stay enabled: nothing validates them again on its close).
     const char *const breakpoints[] = {"breakpointLG", "breakpointMD", "breakpointSM", "breakpointXS"};
     for (int n = 1; n <= 4; ++n)
         handlers.set(
-            QString::fromLatin1(breakpoints[n - 1]), [modes, n] { modes->processSettingViewMode(n); },
+            QString::fromLatin1(breakpoints[n - 1]),
+            [modes, n] {
+                if (!shellFlags().newPageSheetOpen)
+                    modes->processSettingViewMode(n);
+            },
             hasProject, [n] { return canvasViewState().activeBreakpoint == n; });
 
     mainAppWindow *w = &window;

@@ -1,6 +1,8 @@
 #include "app/ui/wireclassfield.h"
 
 #include "app/document/zundsdocument.h"
+#include "app/shell/ui/documentshell.h"
+#include "app/shell/ui/sidebarpanel.h"
 #include "app/ui/mainappwindow.h"
 #include "app/ui/wireclassmanager.h"
 #include "canvas/notificationbus.h"
@@ -44,7 +46,7 @@ void wireClassField(mainAppWindow &window, sidebar &bar)
     NotificationBus::instance().addObserver(QStringLiteral("hideClassAutoComplete"), list,
                                             [list](const QVariant &) { list->hide(); });
 
-    // The info panel, beside the inspector at the token's height.
+    // The info panel, over the canvas beside the right sidebar.
     auto *panel = new ClassTokenInfoPanel(&window);
     panel->setUsageCounter([&document](const QString &script, std::function<void(const QVariant &)> done) {
         if (ScriptView *canvas = document.WKwebCanvas())
@@ -55,17 +57,10 @@ void wireClassField(mainAppWindow &window, sidebar &bar)
         const ProjectState *state = host.projectState();
         panel->populateData(classTokenInfo(*store, key, host.activeBreakpoint()),
                             state ? state->swatchThumb : QList<swatchObjectPtr>{});
-        QLabel *chip = nullptr;
-        for (QLabel *label : field->findChildren<QLabel *>(QStringLiteral("classToken")))
-            if (label->property("tokenKey").toString() == key)
-                chip = label;
-        const QPoint at = (chip ? static_cast<QWidget *>(chip) : field)->mapTo(&window, QPoint(0, 0));
-        const QPoint fieldLeft = field->mapTo(&window, QPoint(0, 0));
-        const int x = std::max(0, fieldLeft.x() - panel->width() - 16);
-        const int y = std::clamp(at.y() - 10, 0, std::max(0, window.height() - panel->height()));
-        panel->move(x, y);
-        panel->show();
-        panel->raise();
+        QWidget *side = window.shell() && window.shell()->rightSidebar()
+                            ? static_cast<QWidget *>(window.shell()->rightSidebar())
+                            : static_cast<QWidget *>(field);
+        panel->showBeside(side);
     });
     QObject::connect(field, &ClassTokenField::chipHoverEnded, panel, &QWidget::hide);
     QObject::connect(field, &ClassTokenField::textEdited, panel, &QWidget::hide);

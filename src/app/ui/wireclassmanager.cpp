@@ -49,6 +49,10 @@ public:
         ZundsDocument &document = window.document();
         ClassManager::Services services;
         services.errorAlert = [&document](const QString &message) { document.errorAlert(message); };
+        services.notice = [&document](const QString &message, const QString &title, const QString &button) {
+            if (Prompter *prompter = document.prompter())
+                prompter->choose(message, title, {button});
+        };
         services.playSound = [&document](const QString &name) { document.playSound(name); };
         services.evaluate = [&document](const QString &script, std::function<void(const QVariant &)> answer) {
             if (ScriptView *canvas = document.WKwebCanvas())

@@ -18,7 +18,10 @@
 #include "app/shell/ui/sidebarpanel.h"
 #include "app/tabs/projecttabs.h"
 #include "app/ui/mainappwindow.h"
+#include "model/pageobj.h"
+#include "model/project/projectstate.h"
 #include "pages/pageattachments.h"
+#include "pages/pagenames.h"
 #include "pages/pagenavigatormodel.h"
 #include "pages/pageoperations.h"
 #include "pages/ui/newpagesheet.h"
@@ -140,7 +143,8 @@ void openNewPageSheet(mainAppWindow &window)
     ui->sheet->setParent(host);
     ui->sheet->setGeometry(host->rect());
     ui->sheet->setSideBarAlignment();
-    setCanvasAlpha(window, 0.3);
+    // A new project's chooser hides the empty canvas; Page > New dims it.
+    setCanvasAlpha(window, documentPageOperations(window.document()).firstPageFlag ? 0.0 : 0.3);
     lockControlsForNewPageSheet(window, true);
     ui->sheet->show();
     ui->sheet->raise();
@@ -445,6 +449,27 @@ void openAttachmentInTextEditor(ZundsDocument &doc, const QString &path)
 {
     if (!isEditableAttachment(path) || !openInTextEditor(path))
         doc.fileErrorAlert(QObject::tr("No text editor could open \"%1\".").arg(QFileInfo(path).fileName()));
+}
+
+void updateValueForAllPages(mainAppWindow &window, const QString &projectID, const QString &field,
+                            const QString &value)
+{
+    ZundsDocument &doc = window.document();
+    if (projectID.isEmpty() || projectID == doc.activeOpenProjectID()) {
+        documentPageOperations(doc).updateValueForAllPages(value, field);
+        return;
+    }
+    const ProjectState *state = window.projectTabs().projectState(projectID);
+    if (!state)
+        return;
+    QString text = value;
+    if (field == QLatin1String("pageSuffix")) {
+        text = allowedPageSuffix(value);
+        if (text.isEmpty())
+            return;
+    }
+    for (const pageObjPtr &page : std::as_const(state->pageData))
+        page->setValue(field, text);
 }
 
 void addPageMenuHandlers(mainAppWindow &window, MainMenuHandlers &handlers)

@@ -24,5 +24,11 @@ void addPageMenuHandlers(mainAppWindow &window, MainMenuHandlers &handlers);
 // "Edit File" on an attachment the project points to: the file in the
 // desktop's text editor, or an alert when none opens it.
 void openAttachmentInTextEditor(ZundsDocument &doc, const QString &path);
+// Sets a field (the page suffix, the language...) on every page of a
+// project: the active project's through its page operations (a refused
+// suffix changes nothing; a new suffix reloads the navigator and the page
+// menus), another open project's with the same suffix rule.
+void updateValueForAllPages(mainAppWindow &window, const QString &projectID, const QString &field,
+                            const QString &value);
 
 } // namespace zunds

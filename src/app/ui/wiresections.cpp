@@ -1,5 +1,8 @@
 // The section library on the document window.
 #include "app/ui/wiresections.h"
+#include "sections/ui/zundbarview.h"
+#include "sections/ui/librarygrid.h"
+#include "app/delegate/appdelegate.h"
 
 #include "code/codepagehooks.h"
 
@@ -184,6 +187,9 @@ void wireSections(mainAppWindow &window)
     facts.sheetShown = [w](bool open) { w->shell()->sheetShown(open); };
     auto *windows = new SectionWindows(*sections, std::move(facts), &window);
     windows->setObjectName(QStringLiteral("sectionWindows"));
+    windows->zundBar()->grid()->reduceMotion = [] {
+        return AppDelegate::instance() && AppDelegate::instance()->reduceMotion();
+    };
     // The section's picture: the selected section alone, drawn by the
     // snapshot view.
     sections->saver().host().capturePage = [w](std::function<void(const QImage &)> done) {

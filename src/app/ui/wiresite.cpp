@@ -506,10 +506,8 @@ ProjectOutputResult SiteWindows::applyProjectOutput(const QString &projectID, co
     host.question = [w](const QString &message, const QString &title, const QString &first, const QString &second) {
         return w->document().callBackAlert(message, title, first, second);
     };
-    host.updateValueForAllPages = [tabs, projectID](const QString &field, const QString &text) {
-        if (const ProjectState *state = tabs->projectState(projectID))
-            for (const pageObjPtr &page : std::as_const(state->pageData))
-                page->setValue(field, text);
+    host.updateValueForAllPages = [w, projectID](const QString &field, const QString &text) {
+        updateValueForAllPages(*w, projectID, field, text);
     };
     host.updateExportSetting = [tabs, projectID](const QString &key, const QVariant &on) {
         ProjectState *state = tabs->projectState(projectID);
@@ -554,9 +552,7 @@ void SiteWindows::openProjectSettingTab(int tab)
         host.state = [w] { return activeSiteState(*w); };
         host.setProjectStateUnsaved = [w] { w->document().setProjectStateUnsaved(); };
         host.updateValueForAllPages = [w](const QString &field, const QString &value) {
-            if (const ProjectState *state = activeSiteState(*w))
-                for (const pageObjPtr &page : std::as_const(state->pageData))
-                    page->setValue(field, value);
+            updateValueForAllPages(*w, w->document().activeOpenProjectID(), field, value);
         };
         host.applyProjectOutput = [self, w](const QString &value) {
             return self ? self->applyProjectOutput(w->document().activeOpenProjectID(), value) : ProjectOutputResult{};

@@ -25,6 +25,7 @@
 #include "model/supportfolders.h"
 #include "model/text/canvasstate.h"
 #include "platform/supportpaths.h"
+#include "platform/workspace.h"
 #include "model/text/jsliteral.h"
 #include "pages/navmenus.h"
 #include "pages/pageoperations.h"
@@ -40,7 +41,6 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QFileDialog>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -207,15 +207,16 @@ PageTemplateSaver *makeSaver(mainAppWindow &window, QObject *owner)
         else
             done(QImage());
     };
-    host.chooseExportLocation = [w](const QString &name) {
-        QFileDialog dialog(w, QObject::tr("Create Page Template"));
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setLabelText(QFileDialog::Accept, QObject::tr("Create"));
-        dialog.setToolTip(QObject::tr("Select a location for your Page Template."));
-        dialog.selectFile(name);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    // The program's save panel, so its message shows in the panel.
+    host.chooseExportLocation = [](const QString &name) {
+        FilePanels *panels = FilePanels::instance();
+        if (!panels)
             return QString();
-        return dialog.selectedFiles().first();
+        FilePanelRequest request;
+        request.title = QObject::tr("Create Page Template");
+        request.message = QObject::tr("Select a location for your Page Template.");
+        request.proposedName = name;
+        return panels->chooseSaveLocation(request);
     };
     host.supportFolder = [] { return supportFolderPath(); };
     host.writeInput = [doc] {

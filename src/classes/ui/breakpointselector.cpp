@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
+#include <QPainterPath>
 #include <QResizeEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -237,6 +238,32 @@ void BreakpointSegControl::resizeEvent(QResizeEvent *event)
     const int w = breakpointSegmentWidth(width(), int(buttons.size()), false);
     for (int i = 0; i < buttons.size(); ++i)
         buttons[i]->setGeometry(i * w, 0, w, height());
+}
+
+BreakpointControlView::BreakpointControlView(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("breakpointControlView"));
+    connect(&ControlTheme::instance(), &ControlTheme::changeAppColour, this, qOverload<>(&QWidget::update));
+}
+
+void BreakpointControlView::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const bool dark = appDarkMode();
+    const QRectF bounds(rect());
+    QPainterPath shape;
+    shape.addRoundedRect(bounds, 4, 4);
+    p.fillPath(shape, dark ? QColor::fromRgbF(1, 1, 1, 0.3f) : QColor(Qt::white));
+    if (!dark) {
+        p.setPen(QPen(QColor::fromRgbF(0, 0, 0, 0.1f), 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(bounds.adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+    }
+    // The inner highlight: the shape's top edge, half a point down.
+    p.setClipPath(shape);
+    p.setPen(QPen(QColor::fromRgbF(1, 1, 1, 0.16f), 0.5));
+    p.drawLine(QPointF(bounds.left() + 4, 0.75), QPointF(bounds.right() - 4, 0.75));
 }
 
 } // namespace zunds

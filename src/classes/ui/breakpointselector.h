@@ -46,6 +46,20 @@ private:
     std::function<void(int)> m_handler;
 };
 
+// The rounded background behind the breakpoint controls: a white (or, in the
+// dark theme, faint white) rounded rectangle with a light border and a thin
+// inner highlight along its top. Children are laid out inside a 1-point
+// margin.
+class BreakpointControlView : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit BreakpointControlView(QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
 // A segmented row whose segments all get the same width.
 class BreakpointSegControl : public QWidget
 {

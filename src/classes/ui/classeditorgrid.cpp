@@ -98,8 +98,10 @@ void ClassEditorView::rebuildRows()
             m_updating = false;
         }
         m_noResults->hide();
+        m_gridStale = true; // the grid shows again only after a rebuild
         return;
     }
+    m_gridStale = false;
     finishItemEntrance();
     m_items.clear();
     while (QLayoutItem *entry = m_gridLayout->takeAt(0)) {
@@ -131,6 +133,9 @@ void ClassEditorView::rebuildRows()
         for (const CSSPropertyRow &r : list) {
             CSSPropertyItem *it = makeCSSPropertyItem(r, m_model, parent);
             it->setOrderMode(m_uiMode == OrderMode);
+            // Each kind has its height (lists by their layers); an item whose
+            // controls need more grows past it.
+            it->setMinimumHeight(cssItemHeight(r.property, r.value, m_grid->width() - 20));
             m_items.insert(r.property, it);
             if (pairs && sharesARow(r.property)) {
                 if (open) {

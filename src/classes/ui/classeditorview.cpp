@@ -107,7 +107,7 @@ ClassEditorView::ClassEditorView(ClassEditorModel &model, QWidget *parent) : QWi
     m_state->setObjectName(QStringLiteral("stateSelector"));
     for (const QString &state : classEditorStates())
         m_state->addItem(cssPropertyTitle(state), state);
-    m_breakpoint = new BreakpointSelector(editor);
+    m_breakpoint = new BreakpointSelector;
     m_mode = new QComboBox(editor);
     m_mode->setObjectName(QStringLiteral("uiModeSeg"));
     m_mode->addItems({tr("Properties"), tr("Order"), tr("CSS")});
@@ -116,7 +116,11 @@ ClassEditorView::ClassEditorView(ClassEditorModel &model, QWidget *parent) : QWi
     choices->addWidget(m_state, 1);
     choices->addWidget(m_mode, 1);
     layout->addLayout(choices);
-    layout->addWidget(m_breakpoint);
+    auto *breakpointBackground = new BreakpointControlView(editor);
+    auto *breakpointRow = new QHBoxLayout(breakpointBackground);
+    breakpointRow->setContentsMargins(1, 1, 1, 1);
+    breakpointRow->addWidget(m_breakpoint);
+    layout->addWidget(breakpointBackground);
 
     m_warning = new QLabel(tr("This class is not on the selected element."), editor);
     m_warning->setObjectName(QStringLiteral("warningAlert"));
@@ -202,6 +206,7 @@ ClassEditorView::ClassEditorView(ClassEditorModel &model, QWidget *parent) : QWi
     connect(m_code, &CodeTextField::textEdited, this, [this] {
         if (m_updating)
             return;
+        m_gridStale = true;
         m_model.discardPendingCodeText();
         m_codeTimer.start();
     });
@@ -299,7 +304,9 @@ QWidget *ClassEditorView::rowEditor(const QString &property) const
 
 void ClassEditorView::setUIMode(UIMode mode)
 {
+    const UIMode before = m_uiMode;
     const bool leavingCode = m_uiMode == CodeMode && mode != CodeMode;
+    const bool enteringCode = m_uiMode != CodeMode && mode == CodeMode;
     if (mode != m_uiMode)
         m_hasAnimatedItems = false;
     m_uiMode = mode;
@@ -308,13 +315,30 @@ void ClassEditorView::setUIMode(UIMode mode)
     m_search->setEnabled(mode != CodeMode);
     m_code->setReadOnly(mode != CodeMode || m_model.locked());
     if (mode == CodeMode) {
+        if (!enteringCode) {
+            m_code->setFocus();
+            return;
+        }
+        m_modeBeforeCode = before;
+        m_gridStale = false;
+        m_noResultsBeforeCode = m_noResults->isVisible();
         m_updating = true;
         m_code->setText(m_model.codeText());
         m_updating = false;
+        m_noResults->hide();
         m_code->setFocus();
-    } else if (leavingCode) {
+        return;
+    }
+    if (leavingCode) {
         // A pending code edit is applied before the grid comes back.
         applyPendingCodeEdit();
+        // Nothing typed and nothing reloaded meanwhile: the grid comes back
+        // as it was left (scroll, open rows), its items fading in.
+        if (!m_gridStale && mode == m_modeBeforeCode) {
+            m_noResults->setVisible(m_noResultsBeforeCode);
+            QTimer::singleShot(0, this, &ClassEditorView::animateItemsIn);
+            return;
+        }
     }
     rebuildRows();
 }

@@ -150,6 +150,12 @@ private:
     };
     QList<EnteringItem> m_entering;
     bool m_hasAnimatedItems = false;
+    // Code mode: the mode it was entered from, whether the grid missed a
+    // rebuild (typing, or a reload) while the code showed, and whether the
+    // "no properties" line showed before.
+    UIMode m_modeBeforeCode = GridMode;
+    bool m_gridStale = false;
+    bool m_noResultsBeforeCode = false;
     UIMode m_uiMode = GridMode;
     bool m_windowMode = false;
     bool m_updating = false;

@@ -8,6 +8,7 @@
 #include "classes/classstore.h"
 #include "classes/ui/addclasssheet.h"
 #include "classes/ui/breakpointselector.h"
+#include "controls/appicons.h"
 #include "controls/controltheme.h"
 #include "controls/ui/appstyle.h"
 
@@ -20,7 +21,6 @@
 #include <QCheckBox>
 #include <QEnterEvent>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,6 +30,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <tuple>
 #include <QWheelEvent>
 
 namespace zunds {
@@ -274,31 +276,34 @@ void ClassManagerWindow::buildContextMenu()
                 act(name);
         };
     };
-    m_contextMenu->addAction(tr("Delete Class"), this, [this] { removeSelectedClasses(); });
-    m_contextMenu->addAction(tr("Duplicate Class"), this,
-                             onSelected([this](const QString &n) { m_manager.duplicateClass(n); }));
+    // Each item shows its picture from the program's icon set.
+    auto add = [this](const QString &glyph, const QString &title, std::function<void()> act) {
+        QAction *action = m_contextMenu->addAction(appIcon(glyph), title, this, std::move(act));
+        action->setProperty("iconGlyph", glyph);
+        return action;
+    };
+    add(QStringLiteral("trash"), tr("Delete Class"), [this] { removeSelectedClasses(); });
+    add(QStringLiteral("clone"), tr("Duplicate Class"),
+        onSelected([this](const QString &n) { m_manager.duplicateClass(n); }));
     m_contextMenu->addSeparator();
-    m_contextMenu->addAction(tr("Create Dark Theme Version"), this,
-                             onSelected([this](const QString &n) { m_manager.createDarkThemeVersion(n); }));
+    add(QStringLiteral("moon"), tr("Create Dark Theme Version"),
+        onSelected([this](const QString &n) { m_manager.createDarkThemeVersion(n); }));
     for (const char *type : {"before", "after"}) {
         const QString t = QString::fromLatin1(type);
-        m_contextMenu->addAction(tr("Create Pseudo ::%1 Version").arg(t), this,
-                                 onSelected([this, t](const QString &n) { m_manager.createPseudoVersion(n, t); }));
+        add(QStringLiteral("plus-circle"), tr("Create Pseudo ::%1 Version").arg(t),
+            onSelected([this, t](const QString &n) { m_manager.createPseudoVersion(n, t); }));
     }
-    m_contextMenu->addSeparator();
-    m_contextMenu->addAction(tr("Edit Description"), this,
-                             onSelected([this](const QString &n) { editDescription(n); }));
-    const QList<std::pair<QString, QString>> outside = {
-        {QStringLiteral("addToLibrary"), tr("Add to Class Library")},
-        {QStringLiteral("copyLink"), tr("Copy Magic Class Link")},
-        {QStringLiteral("shareLink"), tr("Share Magic Class Link")}};
-    for (const auto &[key, title] : outside) {
+    const QList<std::tuple<QString, QString, QString>> outside = {
+        {QStringLiteral("addToLibrary"), QStringLiteral("book"), tr("Add to Class Library")},
+        {QStringLiteral("copyLink"), QStringLiteral("link"), tr("Copy Magic Class Link")},
+        {QStringLiteral("shareLink"), QStringLiteral("share-square-o"), tr("Share Magic Class Link")}};
+    for (const auto &[key, glyph, title] : outside) {
         if (key != QLatin1String("shareLink"))
             m_contextMenu->addSeparator();
-        m_contextMenu->addAction(title, this, onSelected([this, key = key](const QString &n) {
-                                     if (auto action = m_rowActions.value(key))
-                                         action(n);
-                                 }));
+        add(glyph, title, onSelected([this, key = key](const QString &n) {
+                if (auto action = m_rowActions.value(key))
+                    action(n);
+            }));
     }
 }
 
@@ -363,7 +368,8 @@ void ClassManagerWindow::reloadTable()
         auto *row = new ClassManagerRow(m_manager, name);
         connect(row->countButton(), &QToolButton::clicked, this,
                 [this, name, b = row->countButton()] { showFindPopover(name, b); });
-        connect(row->descriptionButton(), &QToolButton::clicked, this, [this, name] { editDescription(name); });
+        connect(row->descriptionButton(), &QToolButton::clicked, this,
+                [this, name, b = row->descriptionButton()] { editDescription(name, b); });
         item->setSizeHint(row->sizeHint());
         m_table->setItemWidget(item, row);
     }
@@ -373,7 +379,7 @@ void ClassManagerWindow::reloadTable()
 
 void ClassManagerWindow::reloadOrderTable()
 {
-    const QSignalBlocker block(m_orderTable->model());
+    // The view hears of the new rows (a clear and an add move nothing).
     m_orderTable->clear();
     if (m_manager.orderMode())
         m_orderTable->addItems(m_manager.orderRows());
@@ -485,33 +491,44 @@ void ClassManagerWindow::showFindPopover(const QString &bareName, QWidget *ancho
     m_findPopover->show();
 }
 
-void ClassManagerWindow::editDescription(const QString &bareName)
+void ClassManagerWindow::editDescription(const QString &bareName, QWidget *anchor)
 {
-    const bool locked = m_manager.isLocked(bareName);
-    QInputDialog dialog(this);
-    dialog.setObjectName(QStringLiteral("classDescriptionPopover"));
-    dialog.setWindowTitle(tr("Class Description"));
-    dialog.setLabelText(checkIfClassNeedsDot(bareName));
-    dialog.setTextValue(m_manager.descriptionOf(bareName));
-    if (locked) {
-        dialog.setOkButtonText(tr("Close"));
-        // A locked class's description is shown, not edited.
-        QMetaObject::invokeMethod(
-            &dialog,
-            [&dialog] {
-                if (auto *field = dialog.findChild<QLineEdit *>())
-                    field->setReadOnly(true);
-            },
-            Qt::QueuedConnection);
+    if (m_descriptionPopover && m_descriptionPopover->isVisible()) {
+        m_descriptionPopover->hide();
+        return;
     }
-    // What was typed is kept however the window closes (Escape, Cancel or
-    // elsewhere), as the description popover keeps it.
-    dialog.exec();
-    if (!locked && dialog.textValue() != m_manager.descriptionOf(bareName)) {
-        m_manager.setDescription(bareName, dialog.textValue());
-        if (ClassManagerRow *row = rowWidget(int(m_manager.rows().indexOf(bareName))))
-            row->refresh();
+    if (!m_descriptionPopover) {
+        auto *popup = new FindPopover(this, [this] {
+            if (!m_descriptionEdited || m_manager.isLocked(m_descriptionClass))
+                return;
+            m_descriptionEdited = false;
+            m_manager.setDescription(m_descriptionClass, m_descField->text());
+            if (ClassManagerRow *row = rowWidget(int(m_manager.rows().indexOf(m_descriptionClass))))
+                row->refresh();
+        });
+        popup->setObjectName(QStringLiteral("classDescriptionPopover"));
+        // The click on the info button that closes the popover opens nothing.
+        popup->setAttribute(Qt::WA_NoMouseReplay);
+        auto *layout = new QVBoxLayout(popup);
+        layout->setContentsMargins(8, 8, 8, 8);
+        m_descField = new QLineEdit(popup);
+        m_descField->setObjectName(QStringLiteral("descField"));
+        m_descField->setMinimumWidth(240);
+        layout->addWidget(m_descField);
+        connect(m_descField, &QLineEdit::textEdited, this, [this] { m_descriptionEdited = true; });
+        connect(m_descField, &QLineEdit::returnPressed, popup, &QWidget::hide);
+        m_descriptionPopover = popup;
     }
+    m_descriptionClass = bareName;
+    m_descField->setText(m_manager.descriptionOf(bareName));
+    m_descField->setReadOnly(m_manager.isLocked(bareName));
+    m_descField->end(false);
+    m_descriptionEdited = false;
+    m_descriptionPopover->adjustSize();
+    const QPoint at = anchor ? anchor->mapToGlobal(QPoint(0, anchor->height())) : mapToGlobal(QPoint(0, 0));
+    m_descriptionPopover->move(at);
+    m_descriptionPopover->show();
+    m_descField->setFocus();
 }
 
 void ClassManagerWindow::copy()

@@ -105,7 +105,11 @@ public:
     void setOrderBreakpoint(int breakpoint);
     void showFindPopover(const QString &bareName, QWidget *anchor);
     QWidget *findPopover() const { return m_findPopover; }
-    void editDescription(const QString &bareName);
+    // The description popover under a row's info button: a second click
+    // closes it; what was typed is stored however it closes (not for a
+    // locked class, whose description is shown read-only).
+    void editDescription(const QString &bareName, QWidget *anchor);
+    QWidget *descriptionPopover() const { return m_descriptionPopover; }
     // Copy and Paste while the manager is the key window: the selected
     // classes go to the clipboard under our private type; a paste brings
     // copied classes of another project in.
@@ -138,6 +142,10 @@ private:
     QMenu *m_contextMenu = nullptr;
     QPointer<AddClassSheet> m_sheet;
     QPointer<QWidget> m_findPopover;
+    QPointer<QWidget> m_descriptionPopover;
+    QLineEdit *m_descField = nullptr;
+    QString m_descriptionClass;
+    bool m_descriptionEdited = false;
 };
 
 } // namespace zunds

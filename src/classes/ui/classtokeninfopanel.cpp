@@ -2,7 +2,11 @@
 
 #include "controls/controltheme.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QParallelAnimationGroup>
+#include <QPropertyAnimation>
+#include <QTimer>
 #include <QPointer>
 #include <QLabel>
 #include <QListWidget>
@@ -108,6 +112,44 @@ void ClassTokenInfoPanel::enterEvent(QEnterEvent *event)
 {
     QFrame::enterEvent(event);
     hide();
+}
+
+QPoint ClassTokenInfoPanel::placeBeside(QWidget *sidebar) const
+{
+    QWidget *host = parentWidget();
+    const QPoint sidebarTop = sidebar && host ? sidebar->mapTo(host, QPoint(0, 0)) : QPoint();
+    return {sidebarTop.x() - width() - 20, sidebarTop.y() + 80};
+}
+
+void ClassTokenInfoPanel::showBeside(QWidget *sidebar)
+{
+    if (!m_opacity) {
+        m_opacity = new QGraphicsOpacityEffect(this);
+        setGraphicsEffect(m_opacity);
+        m_entrance = new QParallelAnimationGroup(this);
+        auto *slide = new QPropertyAnimation(this, "pos", m_entrance);
+        slide->setDuration(300);
+        auto *fade = new QPropertyAnimation(m_opacity, "opacity", m_entrance);
+        fade->setDuration(300);
+        fade->setEndValue(1.0);
+        m_entrance->addAnimation(slide);
+        m_entrance->addAnimation(fade);
+    }
+    m_entrance->stop();
+    const QPoint place = placeBeside(sidebar);
+    m_opacity->setOpacity(0);
+    move(place);
+    show();
+    raise();
+    auto *slide = static_cast<QPropertyAnimation *>(m_entrance->animationAt(0));
+    slide->setStartValue(place);
+    slide->setEndValue(place + QPoint(10, 0));
+    static_cast<QPropertyAnimation *>(m_entrance->animationAt(1))->setStartValue(0.0);
+    QPointer<QParallelAnimationGroup> entrance(m_entrance);
+    QTimer::singleShot(0, this, [this, entrance] {
+        if (entrance && isVisible())
+            entrance->start();
+    });
 }
 
 } // namespace zunds

@@ -6,6 +6,8 @@
 #include <functional>
 
 class QLabel;
+class QGraphicsOpacityEffect;
+class QParallelAnimationGroup;
 class QListWidget;
 
 namespace zunds {
@@ -27,6 +29,13 @@ public:
     // Fills and sizes the panel from a class info (see classTokenInfo).
     void populateData(const QVariantMap &info, const QList<swatchObjectPtr> &swatches = {});
 
+    // Shows the panel over the canvas beside `sidebar` (a widget of the
+    // panel's parent): 20 points left of it and 80 below its top, then slides
+    // it 10 points to the right while it fades in.
+    void showBeside(QWidget *sidebar);
+    // Where showBeside puts the panel before the slide.
+    QPoint placeBeside(QWidget *sidebar) const;
+
     QLabel *titleLabel() const { return m_title; }
     QLabel *countLabel() const { return m_count; }
     QLabel *noRulesLabel() const { return m_noRules; }
@@ -46,6 +55,8 @@ private:
     ClassInfoContent m_content;
     UsageCounter m_counter;
     quint64 m_generation = 0;
+    QParallelAnimationGroup *m_entrance = nullptr;
+    QGraphicsOpacityEffect *m_opacity = nullptr;
 };
 
 // The rich text of one rule row: the property semibold, the colon bold, the

@@ -3,6 +3,8 @@
 #include "controls/controltheme.h"
 #include "controls/ui/appstyle.h"
 #include "controls/ui/textfields.h"
+#include "classes/classtokencolours.h"
+#include "controls/appicons.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -11,7 +13,10 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QPainter>
+#include <QPainterPath>
 
+#include <cmath>
 #include <memory>
 
 namespace zunds {
@@ -21,6 +26,87 @@ constexpr int kMargin = 4;
 constexpr int kSpacing = 4;
 constexpr int kMinimumEditWidth = 60;
 } // namespace
+
+// One class as a pill: its title, the remove mark at the right end and, for a
+// locked class, the lock mark before it; coloured by its state. A selected
+// chip draws as selected only while its window is the active one.
+class ClassTokenChip : public QLabel
+{
+public:
+    ClassTokenChip(const ClassToken &token, QWidget *parent) : QLabel(token.key, parent), m_token(token)
+    {
+        QFont chipFont = font();
+        chipFont.setPixelSize(11);
+        chipFont.setWeight(QFont::Medium);
+        setFont(chipFont);
+    }
+    void setSelected(bool selected)
+    {
+        m_selected = selected;
+        setProperty("tokenSelected", selected);
+        update();
+    }
+    ClassTokenMode mode() const
+    {
+        return m_selected && window() && window()->isActiveWindow() ? ClassTokenMode::Selected
+                                                                    : ClassTokenMode::Plain;
+    }
+    ClassTokenColours colours() const
+    {
+        return classTokenColours(mode(), m_token.isLocked, m_token.autoClass, appDarkMode());
+    }
+    QSize sizeHint() const override
+    {
+        const QFontMetrics metrics(font());
+        const int sw = metrics.horizontalAdvance(m_token.key);
+        const int sh = metrics.height();
+        return {sw + sh + (m_token.isLocked ? 26 : 14), sh + 6};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void changeEvent(QEvent *event) override
+    {
+        QLabel::changeEvent(event);
+        if (event->type() == QEvent::ActivationChange)
+            update();
+    }
+    void paintEvent(QPaintEvent *) override
+    {
+        const ClassTokenColours c = colours();
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        // Both ends are half circles, 4 points in from the chip's sides.
+        const qreal h = height() - 4;
+        const qreal r = h / 2;
+        QPainterPath pill;
+        pill.addRoundedRect(QRectF(4, 2, width() - 8, h), r, r);
+        painter.setClipPath(pill);
+        painter.fillPath(pill, c.fill);
+        painter.setClipping(false);
+        painter.setPen(c.title);
+        painter.setFont(font());
+        const int marks = m_token.isLocked ? 30 : 18;
+        const QRect titleRect(9, 1, std::max(0, width() - 9 - marks), height() - 2);
+        painter.drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter,
+                         fontMetrics().elidedText(m_token.key, Qt::ElideRight, titleRect.width()));
+        const int dpr = int(std::ceil(devicePixelRatioF()));
+        auto drawMark = [&](const QString &glyph, int x) {
+            QImage image = appIconImage(glyph, 12 * dpr, c.icon);
+            if (image.isNull())
+                return;
+            image.setDevicePixelRatio(dpr);
+            painter.drawImage(QPointF(x, (height() - 12) / 2.0), image);
+        };
+        drawMark(QStringLiteral("times-circle"), width() - 18);
+        if (m_token.isLocked)
+            drawMark(QStringLiteral("lock"), width() - 30);
+    }
+
+private:
+    ClassToken m_token;
+    bool m_selected = false;
+};
 
 // The line edit of the field: its keys go to the field first.
 class TokenLineEdit : public QLineEdit
@@ -99,7 +185,7 @@ void ClassTokenField::setTokens(const QList<ClassToken> &tokens)
         delete chip.label;
     m_chips.clear();
     for (const ClassToken &token : tokens) {
-        auto *label = new QLabel(token.key, this);
+        auto *label = new ClassTokenChip(token, this);
         label->setObjectName(QStringLiteral("classToken"));
         label->setProperty("tokenKey", token.key);
         label->installEventFilter(this);
@@ -141,29 +227,13 @@ void ClassTokenField::setSelectedKeys(const QStringList &keys)
 
 void ClassTokenField::updateChipLook(QLabel *label)
 {
-    if (!label)
+    auto *chip = dynamic_cast<ClassTokenChip *>(label);
+    if (!chip)
         return;
-    const Chip *chip = nullptr;
     for (const Chip &c : std::as_const(m_chips))
         if (c.label == label)
-            chip = &c;
-    const bool dark = appDarkMode();
-    QString background = dark ? QStringLiteral("rgba(255,255,255,0.14)") : QStringLiteral("rgba(0,0,0,0.08)");
-    QString border = QStringLiteral("transparent");
-    if (chip && chip->token.autoClass)
-        background = QStringLiteral("rgba(46,148,255,0.30)");
-    if (chip && chip->selected)
-        border = QStringLiteral("#2E94FF");
-    const QString lock = chip && chip->token.isLocked ? appIconHtml(QStringLiteral("lock")) + QStringLiteral("&nbsp;")
-                                                      : QString();
-    // The remove mark sits at the chip's right end.
-    label->setTextFormat(Qt::RichText);
-    label->setText(lock + (chip ? chip->token.key : label->property("tokenKey").toString()).toHtmlEscaped() +
-                   QStringLiteral("&nbsp;&nbsp;") + appIconHtml(QStringLiteral("times"), QStringLiteral("\u2715")));
-    label->setStyleSheet(QStringLiteral("QLabel{background:%1;border:1px solid %2;border-radius:8px;"
-                                        "padding:1px 7px;color:%3;}")
-                             .arg(background, border, dark ? QStringLiteral("#FFFFFF") : QStringLiteral("#1C1C1C")));
-    label->adjustSize();
+            chip->setSelected(c.selected);
+    chip->adjustSize();
 }
 
 int ClassTokenField::layoutFor(int width, bool apply) const
@@ -224,6 +294,18 @@ void ClassTokenField::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     relayout();
+}
+
+void ClassTokenField::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // A larger interface font may move the typed text to a line of its own:
+    // the field grows to keep it in.
+    if (event->type() == QEvent::FontChange) {
+        relayout();
+        setMinimumHeight(std::max(minimumHeight(), heightForWidth(width())));
+        updateGeometry();
+    }
 }
 
 void ClassTokenField::mousePressEvent(QMouseEvent *event)

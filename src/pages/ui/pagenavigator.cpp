@@ -1,6 +1,7 @@
 #include "pages/ui/pagenavigator.h"
 
 #include "canvas/notificationbus.h"
+#include "controls/controltheme.h"
 #include "controls/ui/appstyle.h"
 #include "pages/pagenavigatormodel.h"
 #include "pages/pageoperations.h"
@@ -91,6 +92,18 @@ pageNavigator::pageNavigator(PageOperations &pages, QWidget *parent) : QWidget(p
     m_search->setClearButtonEnabled(true);
     m_search->setContextMenuPolicy(Qt::NoContextMenu);
     m_search->installEventFilter(this);
+    // The search text and its placeholder: the interface typeface at the
+    // field's size, black at 50 % (white at 60 % in the dark theme).
+    auto searchLook = [search = m_search] {
+        QFont typeFace = appInterfaceFont();
+        typeFace.setPointSizeF(search->font().pointSizeF());
+        search->setFont(typeFace);
+        const QColor text = appDarkMode() ? QColor::fromRgbF(1, 1, 1, 0.6f) : QColor::fromRgbF(0, 0, 0, 0.5f);
+        QPalette palette = search->palette();
+        palette.setColor(QPalette::Text, text);
+        palette.setColor(QPalette::PlaceholderText, text);
+        search->setPalette(palette);
+    };
     m_add = new QToolButton(this);
     m_add->setObjectName(QStringLiteral("pageNavigatorAddButton"));
     setAppIcon(m_add, QStringLiteral("plus"), tr("Add Page"));
@@ -140,6 +153,9 @@ pageNavigator::pageNavigator(PageOperations &pages, QWidget *parent) : QWidget(p
     connect(m_tree, &QTreeView::collapsed, this, [this](const QModelIndex &index) {
         model().setExpanded(index.data(PageTreeItemModel::IdRole).toString(), false);
     });
+    // Once the tree is there: the field's own event filter looks at it.
+    searchLook();
+    connect(&ControlTheme::instance(), &ControlTheme::changeAppColour, m_search, searchLook);
     rebuildRows();
 }
 

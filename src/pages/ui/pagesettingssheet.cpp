@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGuiApplication>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -283,6 +284,14 @@ QWidget *pageOptions::buildGeneralTab()
     areas->addWidget(addCheckBox(m_globalAreas, QStringLiteral("showFooter"), tr("Bottom Area"),
                                  tr("The bottom global area appears at the bottom of all pages."), true));
     layout->addWidget(m_globalAreas);
+    // A code page has no global areas: a plain line closes the form instead.
+    auto *divider = new QFrame(tab);
+    divider->setObjectName(QStringLiteral("codePageDivider"));
+    divider->setFrameShape(QFrame::HLine);
+    divider->setFrameShadow(QFrame::Sunken);
+    divider->hide();
+    m_codePageDivider = divider;
+    layout->addWidget(m_codePageDivider);
     layout->addStretch(1);
 
     for (QLineEdit *field : {m_name, m_path, m_bodyClasses}) {
@@ -415,6 +424,7 @@ void pageOptions::populateValues()
     m_zone->setVisible(!isCode);
     m_generalForm->setRowVisible(m_bodyClasses, !isCode);
     m_globalAreas->setVisible(!isCode);
+    m_codePageDivider->setVisible(isCode);
     setExtraCodeSource(isCode ? 4 : 0);
     refreshAttachmentTable();
     setURLPreviewLabel();

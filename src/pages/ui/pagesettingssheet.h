@@ -163,6 +163,7 @@ private:
               *m_scrollInteraction = nullptr, *m_cardChooser = nullptr, *m_twitterType = nullptr,
               *m_facebookType = nullptr, *m_zone = nullptr;
     QWidget *m_twitterView = nullptr, *m_facebookView = nullptr, *m_globalAreas = nullptr;
+    QWidget *m_codePageDivider = nullptr;
     QFormLayout *m_generalForm = nullptr;
     socialImageWell *m_twitterWell = nullptr, *m_facebookWell = nullptr;
     CodeTextField *m_code = nullptr;

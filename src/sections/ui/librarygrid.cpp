@@ -10,13 +10,21 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QDrag>
+#include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPropertyAnimation>
+#include <QRandomGenerator>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolButton>
+#include <QVariantAnimation>
+#include <QtMath>
+
+#include <cmath>
 
 namespace zunds {
 
@@ -97,6 +105,46 @@ void LibraryGridItem::leaveEvent(QEvent *)
     updateButtons(false);
 }
 
+void LibraryGridItem::fadeIn(int delayMs)
+{
+    auto *effect = new QGraphicsOpacityEffect(this);
+    effect->setOpacity(0);
+    setGraphicsEffect(effect);
+    auto *fade = new QPropertyAnimation(effect, "opacity", this);
+    fade->setDuration(500);
+    fade->setStartValue(0.0);
+    fade->setEndValue(1.0);
+    // Done, the tile draws without the effect again.
+    connect(fade, &QPropertyAnimation::finished, this, [this] { setGraphicsEffect(nullptr); });
+    QTimer::singleShot(delayMs, fade, [fade] { fade->start(QAbstractAnimation::DeleteWhenStopped); });
+}
+
+void LibraryGridItem::setWiggling(bool on)
+{
+    if (!on) {
+        delete m_wiggle;
+        m_wiggle = nullptr;
+        m_rotation = 0;
+        update();
+        return;
+    }
+    if (m_wiggle)
+        return;
+    m_wiggle = new QVariantAnimation(this);
+    // One swing from +0.02 to -0.02 rad, then back: a cycle of two swings.
+    const double swing = 0.115 + (0.135 - 0.115) * QRandomGenerator::global()->generateDouble();
+    m_wiggle->setDuration(int(std::lround(2 * swing * 1000)));
+    m_wiggle->setKeyValueAt(0, 0.02);
+    m_wiggle->setKeyValueAt(0.5, -0.02);
+    m_wiggle->setKeyValueAt(1, 0.02);
+    m_wiggle->setLoopCount(-1);
+    connect(m_wiggle, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+        m_rotation = value.toDouble();
+        update();
+    });
+    m_wiggle->start();
+}
+
 void LibraryGridItem::paintEvent(QPaintEvent *)
 {
     // Pictures are decoded from their stored data the first time the tile
@@ -122,6 +170,12 @@ void LibraryGridItem::paintEvent(QPaintEvent *)
     }
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    if (m_rotation != 0) {
+        // The wiggle turns the tile about its centre.
+        p.translate(rect().center());
+        p.rotate(qRadiansToDegrees(m_rotation));
+        p.translate(-rect().center());
+    }
     const QRectF frame = QRectF(rect()).adjusted(4, 4, -4, -4 - kLabelHeight);
     QPainterPath clip;
     clip.addRoundedRect(frame, 6, 6);
@@ -262,6 +316,8 @@ void LibraryGrid::reload()
         for (int i = 0; i < m_source->numberOfItems(s); ++i) {
             auto *tile = new LibraryGridItem(this, s, i, m_source->tile(s, i), m_content);
             tile->show();
+            if (fadeInTiles && !(reduceMotion && reduceMotion()))
+                tile->fadeIn(tile->tile().product ? 10 : 0);
             m_tiles << tile;
         }
     }
@@ -271,7 +327,7 @@ void LibraryGrid::reload()
             if (tile->tile().key == selectedKey) {
                 selectItem(tile->section(), tile->item(), false);
                 break;
-            }
+            }    Q_EMIT reloaded();
 }
 
 void LibraryGrid::relayout()

@@ -14,6 +14,7 @@
 
 class QPainter;
 class QToolButton;
+class QVariantAnimation;
 
 namespace zunds {
 
@@ -77,6 +78,13 @@ public:
     QToolButton *previewBtn() const { return m_preview; }
     QToolButton *infoBtn() const { return m_info; }
     bool thumbDecoded() const { return m_decoded; }
+    // Fades the tile in over half a second, starting after `delayMs`.
+    void fadeIn(int delayMs);
+    // Rocks the tile's picture by 0.02 rad either way, each swing lasting
+    // between 0.115 and 0.135 s (drawn at random); off: still again.
+    void setWiggling(bool on);
+    bool wiggling() const { return m_wiggle != nullptr; }
+    double rotation() const { return m_rotation; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -103,6 +111,8 @@ private:
     QToolButton *m_like;
     QToolButton *m_preview;
     QToolButton *m_info;
+    double m_rotation = 0;
+    QVariantAnimation *m_wiggle = nullptr;
 };
 
 // A library grid: one block per section (a header with a collapse button,
@@ -126,6 +136,10 @@ public:
     QList<collectionViewHeader *> headers() const { return m_headers; }
     // Several tiles may be selected while organising.
     bool multipleSelection = false;
+    // Each reload fades the tiles in (store tiles a moment later), unless
+    // the desktop asks for reduced motion.
+    bool fadeInTiles = false;
+    std::function<bool()> reduceMotion;
     QList<LibraryGridItem *> selectedTiles() const;
     // Acts on a key as the bars do (arrows, Return, Escape). Up and Down step
     // by the tiles the grid shows in a row.
@@ -141,6 +155,8 @@ Q_SIGNALS:
     void tileDragged(LibraryGridItem *tile);
     void tileDropped(LibraryGridItem *onto, const QString &draggedKey);
     void collapseToggled(int section);
+    // The tiles were made anew.
+    void reloaded();
     void selectionMoved();
     void focusAbove();
     void returnPressed();

@@ -130,6 +130,8 @@ private:
 ZundBarView::ZundBarView(SectionDocument &sections, QWidget *parent)
     : QFrame(parent), m_sections(sections), m_grid(new LibraryGrid(this, this))
 {
+    m_grid->fadeInTiles = true;
+    connect(m_grid, &LibraryGrid::reloaded, this, &ZundBarView::animateFavZunds);
     setObjectName(QStringLiteral("zundBarPopoverView"));
     setFrameShape(QFrame::StyledPanel);
     setAutoFillBackground(true);
@@ -675,7 +677,16 @@ void ZundBarView::toggleZundOrganiserMode()
     m_libraryName->setText(active.isEmpty() ? tr("All") : active);
     m_defaultControls->setVisible(!m_organiserMode);
     m_organise->setVisible(m_organiserMode);
+    animateFavZunds();
     organiserSelectedZundsChanged();
+}
+
+void ZundBarView::animateFavZunds()
+{
+    // The favourites lead the grid: its first tiles, while organising.
+    const qsizetype favourites = m_sections.library().zundFavArray.size();
+    for (LibraryGridItem *tile : m_grid->tiles())
+        tile->setWiggling(m_organiserMode && tile->section() == 0 && tile->item() < favourites);
 }
 
 void ZundBarView::organiserSelectedZundsChanged()

@@ -54,6 +54,8 @@ public:
     bool organiserMode() const { return m_organiserMode; }
     void toggleZundOrganiserMode();
     void organiserSelectedZundsChanged();
+    // The favourite tiles wiggle while organising, and only then.
+    void animateFavZunds();
     // Focus: 1 the grid (its first tile selected), 2 the search field.
     void activatePopoverUI(int target);
     // Runs the search for the field's text (the category popup writes ids into it).

@@ -21,6 +21,7 @@
 #include "support/scriptedprompter.h"
 #include "support/testprojects.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QJsonArray>
@@ -28,7 +29,10 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWebEngineView>
@@ -277,4 +281,67 @@ TEST_F(ClassEditorRoad, RenamingInTheNameFieldKeepsOneClassOnTheElement)
         return evaluateNow(canvas(), QStringLiteral("document.getElementById('hero').className")).toString()
                == QLatin1String("hero-big");
     })) << evaluateNow(canvas(), QStringLiteral("document.getElementById('hero').className")).toString().toStdString();
+}
+
+// Code mode entered and left without typing gives the grid back as it was
+// (its items and scroll kept); after typing, the grid is built anew.
+TEST_F(ClassEditorRoad, LeavingCodeModeRebuildsTheGridOnlyAfterTyping)
+{
+    auto *mode = view->findChild<QComboBox *>(QStringLiteral("uiModeSeg"));
+    auto *code = view->findChild<CodeTextField *>(QStringLiteral("cssCodeEditor"));
+    auto *scroll = view->findChild<QScrollArea *>(QStringLiteral("gridContainer"));
+    ASSERT_TRUE(mode && code && scroll);
+    ASSERT_TRUE(waitUntil([&] { return view->item(QStringLiteral("color")) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return scroll->verticalScrollBar()->maximum() > 0; }));
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum() / 2);
+    const int scrolled = scroll->verticalScrollBar()->value();
+    const QPointer<CSSPropertyItem> before = view->item(QStringLiteral("color"));
+
+    // The mode pop-up is used with the pointer: one click opens it, one picks.
+    auto pick = [&](int index) {
+        QWidget *top = mode->window();
+        QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, mode->mapTo(top, mode->rect().center()));
+        QAbstractItemView *list = mode->view();
+        if (!waitUntil([&] { return list->isVisible(); }, 10000))
+            return false;
+        QWidget *popup = list->window();
+        const QRect item = list->visualRect(list->model()->index(index, 0));
+        QTest::mouseClick(popup->windowHandle(), Qt::LeftButton, {}, list->viewport()->mapTo(popup, item.center()));
+        return waitUntil([&] { return !list->isVisible(); }, 10000) && mode->currentIndex() == index;
+    };
+    ASSERT_TRUE(pick(ClassEditorView::CodeMode));
+    ASSERT_TRUE(view->codeMode());
+    ASSERT_TRUE(waitUntil([&] { return code->textInPage() && code->text().trimmed() == QLatin1String("color:red;"); }));
+    ASSERT_TRUE(pick(ClassEditorView::GridMode));
+    QTest::qWait(0);
+    EXPECT_EQ(view->item(QStringLiteral("color")), before.data()) << "the same grid";
+    EXPECT_FALSE(before.isNull());
+    EXPECT_EQ(scroll->verticalScrollBar()->value(), scrolled);
+
+    ASSERT_TRUE(pick(ClassEditorView::CodeMode));
+    ASSERT_TRUE(waitUntil([&] { return code->textInPage() && code->webView()->focusProxy(); }));
+    // The user clicks into the code to type.
+    QWidget *keys = code->webView()->focusProxy();
+    QTest::mouseClick(keys, Qt::LeftButton, {}, QPoint(keys->width() / 2, keys->height() / 2));
+    ASSERT_TRUE(waitUntil([&] { return code->textHasFocus(); }));
+    QTest::keyClick(keys, Qt::Key_End, Qt::ControlModifier);
+    const qsizetype length = code->text().size();
+    QTest::keyClicks(keys, QStringLiteral("width:4px;"));
+    ASSERT_TRUE(waitUntil([&] { return code->text().size() == length + 10; }));
+    ASSERT_TRUE(pick(ClassEditorView::GridMode));
+    ASSERT_TRUE(waitUntil([&] { return rules(1) == QLatin1String("color:red;width:4px;"); })) << rules(1).toStdString();
+    EXPECT_NE(view->item(QStringLiteral("color")), before.data()) << "typed code: the grid is built anew";
+}
+
+// The breakpoint chooser sits on its own rounded, bordered background.
+TEST_F(ClassEditorRoad, TheBreakpointChooserSitsOnItsRoundedBackground)
+{
+    QWidget *background = view->breakpointSelector()->parentWidget();
+    ASSERT_EQ(background->objectName(), QStringLiteral("breakpointControlView"));
+    const QImage drawn = background->grab().toImage();
+    const qreal dpr = drawn.devicePixelRatio();
+    const QColor border = drawn.pixelColor(int(background->width() / 2 * dpr), 0);
+    const QColor fill = drawn.pixelColor(int(3 * dpr), int(background->height() / 2 * dpr));
+    EXPECT_GE(fill.lightness(), 250) << "a white ground";
+    EXPECT_LT(border.lightness(), fill.lightness() - 5) << "a light border along the top";
 }

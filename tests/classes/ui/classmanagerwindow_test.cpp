@@ -47,12 +47,12 @@
 #include <QWheelEvent>
 #include <QCheckBox>
 #include <QFile>
-#include <QInputDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QStandardPaths>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -295,6 +295,8 @@ TEST_F(ClassManagerWindowTest, OrderModeDragChangesTheZoneAndUndoRestoresIt)
     EXPECT_EQ(manager->manager().orderBreakpoint(), 2);
     QListWidget *order = manager->orderTable();
     ASSERT_EQ(order->count(), 2);
+    // The list shows the breakpoint's records, not only holds them.
+    ASSERT_TRUE(waitUntil([&] { return order->visualItemRect(order->item(1)).height() > 0; }, 5000));
     // The same road as a drop between rows: the view's model moves the row.
     ASSERT_TRUE(order->model()->moveRows(QModelIndex(), 1, 1, QModelIndex(), 0));
     ASSERT_TRUE(waitUntil([&] {
@@ -537,6 +539,16 @@ TEST_F(ClassManagerWindowTest, ADuplicateFromTheContextMenuIsSelectedInTheList)
     QApplication::sendEvent(table->viewport(), &request);
     QMenu *menu = manager->contextMenu();
     ASSERT_TRUE(waitUntil([&] { return menu->isVisible(); }));
+    // The menu's items, each with its picture, and nothing more.
+    QStringList items;
+    for (QAction *action : menu->actions()) {
+        items << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        if (!action->isSeparator())
+            EXPECT_FALSE(action->icon().isNull()) << action->text().toStdString();
+    }
+    EXPECT_EQ(items, (QStringList{"Delete Class", "Duplicate Class", "-", "Create Dark Theme Version",
+                                  "Create Pseudo ::before Version", "Create Pseudo ::after Version", "-",
+                                  "Add to Class Library", "-", "Copy Magic Class Link", "Share Magic Class Link"}));
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(menuAction(menu, "Duplicate Class")).center());
     ASSERT_TRUE(waitUntil([&] { return rows().contains(QStringLiteral("card-title-copy-1")); }));
     const int last = int(rows().size()) - 1;
@@ -616,53 +628,46 @@ TEST_F(ClassManagerWindowTest, CountsAndFindStepsAreThoseOfThePageShown)
 // class's description is shown read-only and stays.
 TEST_F(ClassManagerWindowTest, TheInfoButtonEditsTheDescriptionButNotALockedOnes)
 {
-    // The dialog runs its own loop: answered from a timer once it shows.
-    std::function<void()> poll;
-    auto answerDialog = [&poll](std::function<void(QInputDialog *)> act) {
-        poll = [act, &poll] {
-            auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
-            if (!dialog || !dialog->isVisible()) {
-                QTimer::singleShot(20, poll);
-                return;
-            }
-            act(dialog);
-        };
-        QTimer::singleShot(20, poll);
-    };
     const int card = int(rows().indexOf(QStringLiteral("card")));
-    EXPECT_EQ(manager->rowWidget(card)->descriptionButton()->toolTip(), QStringLiteral("No Description"));
-    bool readOnly = true;
-    answerDialog([&](QInputDialog *dialog) {
-        QLineEdit *field = dialog->findChild<QLineEdit *>();
-        readOnly = field->isReadOnly();
-        field->selectAll();
-        QTest::keyClicks(field, QStringLiteral("Main card"));
-        dialog->accept();
-    });
-    QTest::mouseClick(manager->rowWidget(card)->descriptionButton(), Qt::LeftButton);
-    EXPECT_FALSE(readOnly);
-    EXPECT_EQ(manager->rowWidget(card)->descriptionButton()->toolTip(), QStringLiteral("Main card"));
-    EXPECT_EQ(store().descriptionOf(QStringLiteral(".card")), QStringLiteral("Main card"));
-    EXPECT_FALSE(window.document().changesSaved());
+    QToolButton *info = manager->rowWidget(card)->descriptionButton();
+    EXPECT_EQ(info->toolTip(), QStringLiteral("No Description"));
+    // The popover opens under the button with the description in its field.
+    QTest::mouseClick(info, Qt::LeftButton);
+    QWidget *popover = manager->descriptionPopover();
+    ASSERT_TRUE(popover && popover->isVisible());
+    EXPECT_TRUE(popover->isWindow()) << "a popover, not a window of its own";
+    EXPECT_GE(popover->y(), info->mapToGlobal(QPoint(0, info->height())).y() - 1) << "under the button";
+    auto *field = popover->findChild<QLineEdit *>(QStringLiteral("descField"));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->text(), QStringLiteral("No Description"));
+    EXPECT_FALSE(field->isReadOnly());
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("Main card"));
     // Typing and then closing with Escape keeps what was typed.
-    answerDialog([&](QInputDialog *dialog) {
-        QLineEdit *field = dialog->findChild<QLineEdit *>();
-        field->selectAll();
-        QTest::keyClicks(field, QStringLiteral("Side card"));
-        QTest::keyClick(field, Qt::Key_Escape);
-    });
-    QTest::mouseClick(manager->rowWidget(card)->descriptionButton(), Qt::LeftButton);
+    QTest::keyClick(field, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !popover->isVisible(); }));
+    EXPECT_EQ(store().descriptionOf(QStringLiteral(".card")), QStringLiteral("Main card"));
+    EXPECT_EQ(manager->rowWidget(card)->descriptionButton()->toolTip(), QStringLiteral("Main card"));
+    EXPECT_FALSE(window.document().changesSaved());
+    // Opening and closing without typing stores nothing new.
+    info = manager->rowWidget(card)->descriptionButton();
+    QTest::mouseClick(info, Qt::LeftButton);
+    ASSERT_TRUE(popover->isVisible());
+    EXPECT_EQ(field->text(), QStringLiteral("Main card"));
+    EXPECT_EQ(field->cursorPosition(), field->text().size()) << "the caret at the end";
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("Side card"));
+    QTest::keyClick(field, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !popover->isVisible(); }));
     EXPECT_EQ(store().descriptionOf(QStringLiteral(".card")), QStringLiteral("Side card"));
 
     const int locked = int(rows().indexOf(QStringLiteral("locked")));
-    answerDialog([&](QInputDialog *dialog) {
-        QLineEdit *field = dialog->findChild<QLineEdit *>();
-        readOnly = field->isReadOnly();
-        QTest::keyClicks(field, QStringLiteral("typed"));
-        dialog->accept();
-    });
     QTest::mouseClick(manager->rowWidget(locked)->descriptionButton(), Qt::LeftButton);
-    EXPECT_TRUE(readOnly);
+    ASSERT_TRUE(popover->isVisible());
+    EXPECT_TRUE(field->isReadOnly());
+    QTest::keyClicks(field, QStringLiteral("typed"));
+    QTest::keyClick(field, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !popover->isVisible(); }));
     EXPECT_EQ(manager->rowWidget(locked)->descriptionButton()->toolTip(), QStringLiteral("No Description"));
 }
 
@@ -732,3 +737,65 @@ TEST_F(ClassManagerWindowTest, TheRowsLockLocksWithAFrogAndUnlocksSilently)
     EXPECT_FALSE(window.document().changesSaved());
 }
 
+
+namespace {
+
+// The class manager on a real X display, where a row drag is the window
+// system's own and the pointer is moved by xdotool.
+class ClassOrderDragOnScreen : public ClassManagerWindowTest
+{
+};
+
+} // namespace
+
+// In order mode the user drags the second record of MD above the first with
+// the pointer: the breakpoint's rules follow the new order, and Ctrl+Z puts
+// them back.
+TEST_F(ClassOrderDragOnScreen, ARowDraggedAboveAnotherMovesItsRule)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs a real X display";
+    const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+    if (xdotool.isEmpty())
+        GTEST_SKIP() << "xdotool is not installed";
+    const QString before = zoneText("custom-classes-tablet");
+    manager->editOrderButton()->click();
+    manager->setOrderBreakpoint(2);
+    QListWidget *order = manager->orderTable();
+    ASSERT_EQ(order->count(), 2);
+    ASSERT_EQ(order->item(0)->text(), QStringLiteral(".card"));
+    manager->window()->raise();
+    manager->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(manager->window()));
+    QWidget *viewport = order->viewport();
+    ASSERT_TRUE(waitUntil([&] {
+        return order->isVisible() && order->visualItemRect(order->item(1)).top() >=
+                                         order->visualItemRect(order->item(0)).bottom() &&
+               order->visualItemRect(order->item(1)).height() > 10;
+    }, 10000));
+    const QRect first = order->visualItemRect(order->item(0));
+    const QRect second = order->visualItemRect(order->item(1));
+    const QPoint from = viewport->mapToGlobal(second.center());
+    const QPoint over = viewport->mapToGlobal(QPoint(first.center().x(), first.top() + 3));
+    auto at = [](const QPoint &p) { return QStringList{QString::number(p.x()), QString::number(p.y())}; };
+    QStringList steps = QStringList{QStringLiteral("mousemove")} + at(from) +
+                        QStringList{QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("sleep"),
+                                    QStringLiteral("0.3"), QStringLiteral("mousemove")} +
+                        at(from - QPoint(0, 6)) + QStringList{QStringLiteral("sleep"), QStringLiteral("0.3")};
+    for (int i = 1; i <= 4; ++i)
+        steps += QStringList{QStringLiteral("mousemove")} + at(from + (over - from) * i / 4) +
+                 QStringList{QStringLiteral("sleep"), QStringLiteral("0.2")};
+    steps += QStringList{QStringLiteral("mouseup"), QStringLiteral("1")};
+    QProcess pointer;
+    pointer.start(xdotool, steps);
+    ASSERT_TRUE(pointer.waitForStarted());
+    ASSERT_TRUE(waitUntil([&] {
+        return zoneText("custom-classes-tablet") ==
+               QLatin1String("@media (max-width: 991px){.my-card{padding:1px;}.card{margin:0;}}");
+    }, 30000)) << zoneText("custom-classes-tablet").toStdString();
+    ASSERT_TRUE(waitUntil([&] { return pointer.state() == QProcess::NotRunning; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return order->count() == 2 && order->item(0)->text() == QLatin1String(".my-card"); }));
+    order->setFocus();
+    QTest::keyClick(order, Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return zoneText("custom-classes-tablet") == before; }));
+}

@@ -7,6 +7,8 @@
 #include "app/delegate/deeplinks.h"
 #include "app/document/canvasactions.h"
 #include "app/document/projectfiles.h"
+#include "app/shell/ui/documentshell.h"
+#include "app/shell/ui/sidebarpanel.h"
 #include "app/ui/mainappwindow.h"
 #include "app/ui/wirecanvasactions.h"
 #include "canvas/undo/canvasundo.h"
@@ -23,6 +25,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QUrl>
@@ -166,6 +169,16 @@ TEST_F(ClassFieldRoad, ReturnTakesTheHighlightedSuggestionAndHoverShowsTheInfo)
     QTest::mouseMove(chip, chip->rect().center());
     EXPECT_FALSE(panel->isVisible()) << "not before the wait";
     ASSERT_TRUE(waitUntil([&] { return panel->isVisible(); }, 5000));
+    // Over the canvas, 20 points left of the right sidebar and 80 below its
+    // top; it slides 10 points right while it fades in.
+    QWidget *side = window.shell()->rightSidebar();
+    const QPoint sideTop = side->mapTo(&window, QPoint(0, 0));
+    const QPoint place(sideTop.x() - panel->width() - 20, sideTop.y() + 80);
+    auto *fade = qobject_cast<QGraphicsOpacityEffect *>(panel->graphicsEffect());
+    ASSERT_NE(fade, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return panel->pos() == place + QPoint(10, 0) && fade->opacity() >= 1.0; }, 5000))
+        << panel->pos().x() << "," << panel->pos().y() << " want " << place.x() + 10 << "," << place.y()
+        << " opacity " << fade->opacity();
     EXPECT_EQ(panel->titleLabel()->text(), QStringLiteral(".my-cart"));
     EXPECT_EQ(panel->ruleTable()->count(), 1);
     ASSERT_TRUE(waitUntil([&] { return panel->countLabel()->text() == QLatin1String("1"); }));

@@ -20,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 namespace zunds {
 namespace {
 
@@ -77,6 +79,11 @@ TEST(LookTiles, SectionAndComponentTilesDrawTheirPicturesOrASketchNeverNothing)
     // The section bar, from the page's own "+".
     window.WKwebCanvas()->executeJS(QStringLiteral("document.querySelector('.zunds-add-zund').click();"));
     ASSERT_TRUE(waitUntil([&] { return windows->zundPanel()->isVisible(); }));
+    // The tiles as they stand once they have faded in.
+    ASSERT_TRUE(waitUntil([&] {
+        const QList<LibraryGridItem *> tiles = windows->zundBar()->grid()->tiles();
+        return std::none_of(tiles.begin(), tiles.end(), [](LibraryGridItem *t) { return t->graphicsEffect(); });
+    }, 10000));
     int pictures = 0;
     bool sawPlain = false;
     for (LibraryGridItem *tile : windows->zundBar()->grid()->tiles()) {

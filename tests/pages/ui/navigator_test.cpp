@@ -14,6 +14,8 @@
 #include "canvas/notificationbus.h"
 #include "code/editor/ui/codetextfield.h"
 #include "pages/ui/newpagesheet.h"
+#include "controls/controltheme.h"
+#include "controls/ui/appstyle.h"
 #include "pages/ui/pagenavigator.h"
 #include "pages/ui/pageselectpopupbtn.h"
 #include "pages/ui/pagesettingssheet.h"
@@ -249,6 +251,14 @@ TEST(NavigatorWidget, rowsShowTheTreeAndSearchNarrowsIt)
     EXPECT_EQ(f.navigator.searchField()->text(), QStringLiteral("ab"));
     f.navigator.searchField()->clear();
     EXPECT_EQ(model->rowCount(), 3);
+    // Text and placeholder: the interface typeface, black at 50 %, white at 60 % when dark.
+    QLineEdit *search = f.navigator.searchField();
+    EXPECT_EQ(search->font().family(), appInterfaceFont().family());
+    EXPECT_EQ(search->palette().color(QPalette::Text), QColor::fromRgbF(0, 0, 0, 0.5f));
+    EXPECT_EQ(search->palette().color(QPalette::PlaceholderText), QColor::fromRgbF(0, 0, 0, 0.5f));
+    ControlTheme::instance().setAppDarkMode(true);
+    EXPECT_EQ(search->palette().color(QPalette::PlaceholderText), QColor::fromRgbF(1, 1, 1, 0.6f));
+    ControlTheme::instance().setAppDarkMode(false);
 }
 
 TEST(NavigatorWidget, keysMoveAndDeleteRows)
@@ -369,6 +379,9 @@ TEST(SettingsSheet, aCodePageOffersNoZonesBodyClassesOrGlobalAreas)
     EXPECT_FALSE(label(QStringLiteral("Body Classes:"))->isVisibleTo(&sheet));
     EXPECT_FALSE(sheet.checkBox(QStringLiteral("showNav"))->isVisibleTo(&sheet));
     EXPECT_TRUE(sheet.checkBox(QStringLiteral("viewPortFixed"))->isVisibleTo(&sheet));
+    auto *divider = sheet.findChild<QWidget *>(QStringLiteral("codePageDivider"));
+    ASSERT_NE(divider, nullptr);
+    EXPECT_TRUE(divider->isVisibleTo(&sheet)) << "the dividing line shows on a code page";
     sheet.changeTabProgramically(pageOptions::Code, false);
     EXPECT_FALSE(sheet.codeZoneSelector()->isVisibleTo(&sheet));
     EXPECT_EQ(sheet.codeView()->text(), QStringLiteral("<p>all</p>"));

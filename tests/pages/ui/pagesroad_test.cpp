@@ -9,6 +9,7 @@
 #include "app/shell/ui/documentshell.h"
 #include "app/shell/toolwindowopeners.h"
 #include "app/shell/ui/toolwindow.h"
+#include "canvas/bridge/canvasviewstate.h"
 #include "canvas/notificationbus.h"
 #include "inspector/ui/sidebar.h"
 #include "pages/pagegroups.h"
@@ -166,6 +167,12 @@ TEST(PagesRoad, theNewPageSheetLocksTheToolbarWhileItIsUp)
     auto *dim = qobject_cast<QGraphicsOpacityEffect *>(canvasHost->graphicsEffect());
     ASSERT_TRUE(dim);
     EXPECT_DOUBLE_EQ(dim->opacity(), 0.3);
+    // The breakpoint keys change nothing under the sheet.
+    w.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
+    const int breakpoint = canvasViewState().activeBreakpoint;
+    QTest::keyClick(&w.window, breakpoint == 2 ? Qt::Key_3 : Qt::Key_2, Qt::ControlModifier);
+    EXPECT_EQ(canvasViewState().activeBreakpoint, breakpoint);
 
     pageNew();
     EXPECT_FALSE(sheet->isVisible());
@@ -174,6 +181,9 @@ TEST(PagesRoad, theNewPageSheetLocksTheToolbarWhileItIsUp)
         EXPECT_TRUE(pages->isEnabled());
     EXPECT_TRUE(canvasHost->graphicsEffect()) << "the canvas stays dimmed for a moment";
     EXPECT_TRUE(waitUntil([&] { return canvasHost->graphicsEffect() == nullptr; }));
+    // With the sheet gone the same key switches the breakpoint.
+    QTest::keyClick(&w.window, breakpoint == 2 ? Qt::Key_3 : Qt::Key_2, Qt::ControlModifier);
+    EXPECT_TRUE(waitUntil([&] { return canvasViewState().activeBreakpoint != breakpoint; }));
 }
 
 // The sheet's tiles come in one after the other when a list is shown: once
@@ -512,6 +522,10 @@ TEST(PagesRoad, aNewProjectsChooserTakesItsFirstPageByKeys)
     ASSERT_TRUE(waitUntil([&] { return sheet && sheet->isVisible() && w.pages().state(); }, 30000));
     ASSERT_TRUE(w.pages().firstPageFlag);
     EXPECT_FALSE(sheet->findChild<QWidget *>(QStringLiteral("sidebarContainer"))->isVisible());
+    // The empty canvas is out of sight under the chooser.
+    auto *hidden = qobject_cast<QGraphicsOpacityEffect *>(w.window.shell()->canvasHost()->graphicsEffect());
+    ASSERT_TRUE(hidden);
+    EXPECT_DOUBLE_EQ(hidden->opacity(), 0.0);
     // The new tab has laid the tab row out again: the canvas controls stay hidden.
     auto *right = w.window.findChild<QWidget *>(QStringLiteral("rightToolbarControlContainer"));
     ASSERT_TRUE(right);

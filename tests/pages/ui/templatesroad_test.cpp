@@ -22,6 +22,10 @@
 #include "pages/ui/menumanagerwindow.h"
 #include "pages/ui/newpagesheet.h"
 #include "pages/ui/pagetemplatesheet.h"
+#include "platform/ui/qtfilepanels.h"
+#include "platform/workspace.h"
+#include "pages/ui/pagetreeitemmodel.h"
+#include "pages/ui/pagenavigator.h"
 #include "support/libraryguard.h"
 #include "support/popupmenus.h"
 #include "support/scriptedprompter.h"
@@ -42,10 +46,13 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace zunds;
 using namespace zunds::test;
@@ -233,6 +240,69 @@ TEST(TemplatesRoad, menusFollowPagesAndTemplatesTravel)
         smartStartWindow *quick = existingSmartStartWindow(w.window);
         return quick && quick->isVisible();
     }));
+}
+
+namespace {
+
+// Answers the save panel with a path (empty: cancelled) and keeps what it was asked.
+class RecordingSavePanel : public FilePanels
+{
+public:
+    QString answer;
+    QList<FilePanelRequest> asked;
+    QStringList choose(const FilePanelRequest &) override { return {}; }
+    QString chooseSaveLocation(const FilePanelRequest &request) override
+    {
+        asked << request;
+        return answer;
+    }
+};
+
+} // namespace
+
+// Export Page Template from the page's menu in the navigator asks for a
+// place in the program's save panel with its title and message; cancelling
+// it writes nothing.
+TEST(TemplatesRoad, exportingAPageTemplateAsksWhereWithItsMessage)
+{
+    const LibraryGuard installs({supportFolderPath() + "/templates"});
+    TemplatesWindow w;
+    ASSERT_TRUE(w.newProject());
+    auto panel = std::make_shared<RecordingSavePanel>();
+    FilePanels::install(panel);
+    auto *navigator = w.window.findChild<pageNavigator *>();
+    ASSERT_TRUE(navigator);
+    const QString page = w.state().currentActivePage;
+    const QModelIndex row = static_cast<PageTreeItemModel *>(navigator->pageTree()->model())->indexForID(page);
+    std::unique_ptr<QMenu> menu(navigator->pageTree()->menuForIndex(row));
+    ASSERT_TRUE(menu);
+    QAction *exportItem = nullptr;
+    for (QAction *action : menu->actions())
+        if (action->text() == QLatin1String("Export Page Template"))
+            exportItem = action;
+    ASSERT_TRUE(exportItem && exportItem->isEnabled());
+    exportItem->trigger();
+    pageTemplateOptionsSheet *options = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        return (options = w.window.findChild<pageTemplateOptionsSheet *>()) != nullptr && options->isVisible();
+    }));
+    auto *name = options->findChild<QLineEdit *>("templateNameField");
+    ASSERT_TRUE(name);
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClicks(name, "Shared Page");
+    QPushButton *save = nullptr;
+    for (QPushButton *button : options->findChildren<QPushButton *>())
+        if (button->text() == "Save")
+            save = button;
+    ASSERT_TRUE(save && save->isEnabled());
+    QTest::mouseClick(save, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !panel->asked.isEmpty(); }, 20000));
+    EXPECT_EQ(panel->asked.first().title, QStringLiteral("Create Page Template"));
+    EXPECT_EQ(panel->asked.first().message, QStringLiteral("Select a location for your Page Template."));
+    EXPECT_EQ(panel->asked.first().proposedName, QStringLiteral("Shared Page"));
+    EXPECT_FALSE(QFileInfo::exists(supportFolderPath() + "/templates/Shared Page"));
+    FilePanels::install(std::make_shared<QtFilePanels>());
 }
 
 // A library template's tile shows its delete button on hover (never the

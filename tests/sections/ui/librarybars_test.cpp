@@ -16,6 +16,7 @@
 #include "sections/ui/zundbarview.h"
 #include "support/popupmenus.h"
 #include "support/testfiles.h"
+#include "support/uitesthelpers.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -24,6 +25,7 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTemporaryDir>
+#include <QGraphicsOpacityEffect>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -230,6 +232,57 @@ TEST_F(LibraryBars, AFavouriteDroppedOntoAnotherWhileOrganisingTakesItsPlace)
         stored << path.toString();
     EXPECT_EQ(stored, (QStringList{favourites.at(2), favourites.at(0), favourites.at(1)}));
     EXPECT_EQ(titlesOf(grid, 0), (QStringList{before.at(2), before.at(0), before.at(1)}));
+}
+
+// The section tiles fade in when the bar fills (not at all with reduced
+// motion); while organising, the favourites rock to and fro and the other
+// tiles keep still, and leaving the organiser stills them.
+TEST_F(LibraryBars, SectionTilesFadeInAndFavouritesWiggleWhileOrganising)
+{
+    const QString core = getCoreZundRootPath(support.path());
+    Preferences().setArray(QStringLiteral("zundBarFavourites"),
+                           QVariantList{core + QStringLiteral("/hero-centred/data.znd")});
+    SectionDocument &docs = makeSections();
+    ZundBarView bar(docs);
+    ASSERT_TRUE(showBar(bar, QSize(900, 600)));
+    LibraryGrid *grid = bar.grid();
+    bar.reload();
+    ASSERT_GE(grid->tiles().size(), 2);
+    LibraryGridItem *tile = grid->tiles().first();
+    auto *fade = qobject_cast<QGraphicsOpacityEffect *>(tile->graphicsEffect());
+    ASSERT_NE(fade, nullptr) << "the tile starts out of sight";
+    EXPECT_LT(fade->opacity(), 1.0);
+    ASSERT_TRUE(waitUntil([&] { return grid->tiles().first()->graphicsEffect() == nullptr; }, 5000));
+    grid->reduceMotion = [] { return true; };
+    bar.reload();
+    EXPECT_EQ(grid->tiles().first()->graphicsEffect(), nullptr) << "reduced motion: no fade";
+
+    QTest::mouseClick(bar.findChild<QToolButton *>(QStringLiteral("zundOrganiseButton")), Qt::LeftButton);
+    ASSERT_TRUE(bar.organiserMode());
+    LibraryGridItem *favourite = grid->tileAt(0, 0);
+    LibraryGridItem *other = grid->tileAt(1, 0);
+    ASSERT_TRUE(favourite && other);
+    EXPECT_TRUE(favourite->wiggling());
+    EXPECT_FALSE(other->wiggling());
+    // It swings both ways, never past 0.02 rad.
+    double low = 1, high = -1;
+    auto swungTo = [&](bool left) {
+        return waitUntil([&] {
+            low = std::min(low, favourite->rotation());
+            high = std::max(high, favourite->rotation());
+            return left ? favourite->rotation() < -0.01 : favourite->rotation() > 0.01;
+        }, 5000);
+    };
+    EXPECT_TRUE(swungTo(true));
+    EXPECT_TRUE(swungTo(false));
+    EXPECT_GE(low, -0.02 - 1e-9);
+    EXPECT_LE(high, 0.02 + 1e-9);
+    EXPECT_EQ(other->rotation(), 0.0);
+
+    QTest::mouseClick(bar.findChild<QToolButton *>(QStringLiteral("zundOrganiseButton")), Qt::LeftButton);
+    ASSERT_FALSE(bar.organiserMode());
+    EXPECT_FALSE(grid->tileAt(0, 0)->wiggling());
+    EXPECT_EQ(grid->tileAt(0, 0)->rotation(), 0.0);
 }
 
 // The component bar opens on Heading 1; arrow keys walk the grid, Up from

@@ -43,10 +43,12 @@ TEST(SectionBarScreenshot, TheOpenBarIsDrawn)
     window.WKwebCanvas()->executeJS(QStringLiteral("document.querySelector('.zunds-add-zund').click();"));
     ASSERT_TRUE(waitUntil([&] { return windows->zundPanel()->isVisible(); }));
     ASSERT_FALSE(windows->zundBar()->grid()->tiles().isEmpty());
-    // The tiles have drawn their pictures once they show.
+    // The tiles draw their pictures as they fade in.
+    EXPECT_TRUE(waitUntil([&] { return windows->zundBar()->grid()->tiles().first()->thumbDecoded(); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return windows->zundBar()->grid()->tiles().first()->graphicsEffect() == nullptr; },
+                          10000));
     const QImage shot = windows->zundPanel()->grab().toImage();
     EXPECT_GT(distinctColours(shot), 20);
-    EXPECT_TRUE(windows->zundBar()->grid()->tiles().first()->thumbDecoded());
     const QImage whole = window.grab().toImage();
     EXPECT_GT(distinctColours(whole), 20);
 }

@@ -16,6 +16,8 @@
 #include "fonts/ui/webfontmenu.h"
 #include "model/archive/keyedarchive.h"
 #include "model/pageobj.h"
+#include "pages/ui/pagenavigator.h"
+#include "pages/ui/pagetreeitemmodel.h"
 #include "site/settings/ui/siteoptions.h"
 #include "support/libraryguard.h"
 
@@ -28,6 +30,9 @@
 #include <QTableWidget>
 #include <QToolButton>
 #include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMenu>
 
 using namespace zunds;
 using namespace zunds::test;
@@ -139,6 +144,19 @@ TEST(SiteSettings, EveryTabWritesItsKeysFromClicksAndKeysAndTheSavedFileKeepsThe
     EXPECT_EQ(pageValues(*live(), "pageLang"), QStringList({"fr", "fr"}));
     EXPECT_EQ(live()->defaultPageExt, "php");
     EXPECT_EQ(pageValues(*live(), "pageSuffix"), QStringList({"php", "php"}));
+    // The navigator and the page menus show the new suffix at once.
+    auto *navigator = window.findChild<pageNavigator *>();
+    ASSERT_NE(navigator, nullptr);
+    auto *tree = static_cast<PageTreeItemModel *>(navigator->pageTree()->model());
+    EXPECT_EQ(tree->indexForID(live()->pageData.first()->pageId()).data(PageTreeItemModel::ExtensionRole).toString(),
+              QStringLiteral("php"));
+    QStringList pageMenu;
+    for (QMenu *menu : window.findChildren<QMenu *>(QStringLiteral("pageDropDownMenu")))
+        for (QAction *item : menu->actions())
+            pageMenu << item->text();
+    ASSERT_FALSE(pageMenu.isEmpty());
+    for (const QString &title : pageMenu)
+        EXPECT_FALSE(title.contains(QLatin1String(".html"))) << title.toStdString();
     EXPECT_TRUE(live()->disableAnimOnMobile);
     EXPECT_TRUE(live()->embedAssetsByDefault);
     EXPECT_FALSE(window.document().changesSaved());
