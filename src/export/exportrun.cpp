@@ -145,6 +145,7 @@ void ExportRun::resetCanvas()
                                                                                        : QStringLiteral("0"))));
     if (m_request.snapshot.exportType == QLatin1String("october"))
         m_send(QStringLiteral("RDFTO()"));
+    emit canvasReleased();
 }
 
 void ExportRun::fail(const QString &file, const QString &reason)

@@ -78,6 +78,9 @@ signals:
     void pagesWritten(int written, int total);
     // The canvas said the site has forms (they need a PHP server).
     void formsUsed();
+    // The canvas is done with this run (the writer may still be at work):
+    // its own state is back as it was before the run.
+    void canvasReleased();
     // The run ended; on success the site is at `folder`.
     void finished(bool ok, const zunds::ExportReport &report, const QString &folder);
 

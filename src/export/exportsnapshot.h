@@ -88,6 +88,8 @@ struct ExportSnapshot
     // The style sheet's header: the project file's name ("" when unsaved)
     // and what the site settings say about the site.
     QString projectFileName, siteDesc, siteAuthor, siteVersion;
+    // The page background the canvas shows (a CSS colour; empty for none).
+    QString backgroundColour;
     // The folder the site goes to (its name titles an unsaved project's
     // style sheet; assets kept inside it go with the site).
     QString exportFolder;

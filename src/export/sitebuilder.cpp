@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QUrl>
 
 #include <algorithm>
@@ -464,6 +465,15 @@ void SiteBuilder::writeStyleSheet()
     // Nothing a setting holds may end the comment, nor start another line of CSS.
     title.remove(QStringLiteral("*/"));
     QString css = QStringLiteral("/*%1\n\t%2\n\tBuilt with Zunds\n%1*/\n\n").arg(rule, title);
+    // The page background the canvas shows. The project file holds any text:
+    // only a plain colour value is written, never a way out of the rule. The
+    // default white is left to the framework, as every site had it before
+    // (a framework's own dark colour mode keeps working).
+    static const QRegularExpression plainColour(QStringLiteral("^[#A-Za-z0-9(),.%/ -]+$"));
+    static const QStringList defaultWhite = {QStringLiteral("#ffffff"), QStringLiteral("#fff"), QStringLiteral("white")};
+    if (plainColour.match(m_s.backgroundColour).hasMatch()
+        && !defaultWhite.contains(m_s.backgroundColour.toLower()))
+        css += QStringLiteral("body{background-color:%1;}\n").arg(m_s.backgroundColour);
     if (m_s.usePreLoader)
         css += QStringLiteral("\n/* Preloader */\n\n.page-preloader{position: fixed;top: 0;bottom: 0;width: 100%;z-index:100000;"
                               "background:#FFFFFF url(\"img/pageload-spinner.gif\") no-repeat center center;animation-name: "

@@ -480,7 +480,9 @@ QString SiteBuilder::pageHTML(const ExportPage &page, const QString &markup) con
                      QStringLiteral("<body data-zundsapp-theme=\"%1\"").arg(escaped(m_s.projectThemeID)));
     if (m_cleanURL && page.id != m_s.homePageID && !code)
         text.replace(QStringLiteral("<body"), QStringLiteral("<body data-clean-url=\"true\""));
-    if (page.suffix == QLatin1String("php") && m_s.exportType.contains(QStringLiteral("dulm")))
+    // A page that asks for output buffering in its own markup gets it too.
+    if (page.suffix == QLatin1String("php")
+        && (m_s.exportType.contains(QStringLiteral("dulm")) || text.contains(QStringLiteral("dulm-php-buffer"))))
         text.prepend(QStringLiteral("<?php ob_start(); ?>\n"));
     const QString docStart = joinCode(m_s.docStartCodeGlobal, page.docStartCode);
     const QString docEnd = joinCode(m_s.docEndCodeGlobal, page.docEndCode);

@@ -314,3 +314,62 @@ TEST(SiteExtras, isPreviewTellsPreviewsFromExportsAndSiteTemplates)
         EXPECT_TRUE(home.contains(QStringLiteral("<p id=\"mode\">%1</p>").arg(QLatin1String(c.said)))) << home.toStdString();
     }
 }
+
+// The page background colour heads the site's style sheet; the default white
+// is left to the framework, and a value that is no plain colour (it could end
+// the rule and add others) is left out.
+TEST(SiteExtras, pageBackgroundColourInTheStyleSheet)
+{
+    const QList<QPair<QString, QString>> cases = {
+        {"#1E2A3B", "body{background-color:#1E2A3B;}"},
+        {" rgba(10, 20, 30, 0.5) ", "body{background-color:rgba(10, 20, 30, 0.5);}"},
+        {"", ""},
+        {"#FFFFFF", ""},
+        {"red;}body{display:none", ""},
+    };
+    for (const auto &[stored, rule] : cases) {
+        SCOPED_TRACE(stored.toStdString());
+        ExportFixture fixture;
+        fixture.state.bgColor = stored;
+        bool ok = false;
+        const ExportReport report = fixture.exportTo("site", ExportSettings(), &ok);
+        ASSERT_TRUE(ok) << exportProblemLines(report.errors).join('\n').toStdString();
+        const QString sheet = readExportedText(fixture.path("site/style.css"));
+        if (rule.isEmpty()) {
+            EXPECT_FALSE(sheet.contains("body{background-color:")) << sheet.toStdString();
+            EXPECT_FALSE(sheet.contains("display:none"));
+        } else {
+            EXPECT_GT(sheet.indexOf(rule), sheet.indexOf("Built with Zunds")) << sheet.toStdString();
+        }
+    }
+}
+
+// A PHP page buffers its output on the Dulm road, or when its own markup
+// asks for it.
+TEST(SiteExtras, phpPagesBufferWhenTheRoadOrTheMarkupAsks)
+{
+    struct Case
+    {
+        const char *cms, *suffix, *markup;
+        bool buffered;
+    };
+    const QList<Case> cases = {
+        {"static", "php", "", false},
+        {"static", "php", "<div class=\"dulm-php-buffer\"></div>", true},
+        {"static", "html", "<div class=\"dulm-php-buffer\"></div>", false},
+        {"dulm", "php", "", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.cms) + " " + c.suffix + " " + c.markup);
+        ExportFixture fixture;
+        fixture.state.projectCMS = c.cms;
+        fixture.state.pageData[0]->setPageSuffix(c.suffix);
+        fixture.data.pageMarkup[0] += c.markup;
+        bool ok = false;
+        const ExportReport report = fixture.exportTo("site", ExportSettings(), &ok);
+        ASSERT_TRUE(ok) << exportProblemLines(report.errors).join('\n').toStdString();
+        const QString home = readExportedText(fixture.path(QStringLiteral("site/index.%1").arg(c.suffix)));
+        ASSERT_FALSE(home.isEmpty());
+        EXPECT_EQ(home.startsWith("<?php ob_start(); ?>\n"), c.buffered) << home.left(200).toStdString();
+    }
+}

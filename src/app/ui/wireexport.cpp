@@ -33,6 +33,7 @@
 #include <QPainter>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QTimer>
 #include <QProgressBar>
 #include <QResizeEvent>
 #include <QSaveFile>
@@ -103,6 +104,41 @@ ExportController::ExportController(mainAppWindow &window)
     });
     connect(m_run, &ExportRun::formsUsed, this, [this] { m_formsInRun = true; });
     connect(m_run, &ExportRun::finished, this, &ExportController::finish);
+    // The outline and wireframe views come back as soon as the canvas is
+    // done, not after the files are written.
+    connect(m_run, &ExportRun::canvasReleased, this, &ExportController::reEnableViewModes);
+
+    // A project's save shows the sheet while the canvas gathers the project,
+    // unless a run has it up; it goes 0.6 seconds after the save.
+    m_hideAfterSave = new QTimer(this);
+    m_hideAfterSave->setSingleShot(true);
+    m_hideAfterSave->setInterval(600);
+    connect(m_hideAfterSave, &QTimer::timeout, this, [this] {
+        if (std::exchange(m_workingForSave, false) && !busy())
+            m_working->hide();
+    });
+    ProjectFiles::WorkingView working;
+    working.show = [this](const QString &text) {
+        if (m_workingForSave) {
+            m_hideAfterSave->stop();
+            return;
+        }
+        if (m_working->isVisible())
+            return;
+        m_workingForSave = true;
+        m_working->resetProgress();
+        m_working->setLoadingSheetLabel(text);
+        m_working->incrementProgressBar(10);
+        const QSize area = m_window.size();
+        m_working->setGeometry(area.width() / 2 - 150, area.height() - 150, 300, 80);
+        m_working->show();
+        m_working->raise();
+    };
+    working.hide = [this] {
+        if (m_workingForSave)
+            m_hideAfterSave->start();
+    };
+    ProjectFiles::of(document).setWorkingView(std::move(working));
 }
 
 ExportController *ExportController::of(mainAppWindow &window)
@@ -365,6 +401,14 @@ void ExportController::finish(bool ok, const ExportReport &report, const QString
     finishRun(ok, report, folder);
 }
 
+void ExportController::reEnableViewModes()
+{
+    // The run took the outline and wireframe classes off its canvas.
+    if (const auto *project = m_window.document().project(m_projectID); project && project->canvas)
+        if (CanvasViewModes *modes = canvasViews(m_window.document()).modes)
+            modes->reEnableCanvasViewModes(project->canvas);
+}
+
 void ExportController::finishRun(bool ok, const ExportReport &report, const QString &folder)
 {
     if (ok && m_kind == RunKind::Export)
@@ -374,10 +418,8 @@ void ExportController::finishRun(bool ok, const ExportReport &report, const QStr
     else
         setExportCompletionSoundPending(false); // a failed export ends silently
     m_working->hide();
-    // The run took the outline and wireframe classes off its canvas.
-    if (const auto *project = m_window.document().project(m_projectID); project && project->canvas)
-        if (CanvasViewModes *modes = canvasViews(m_window.document()).modes)
-            modes->reEnableCanvasViewModes(project->canvas);
+    // A run that failed before the canvas was done gives the views back here.
+    reEnableViewModes();
     Prompter *prompter = m_window.document().prompter();
     const RunKind kind = m_kind;
     m_kind = RunKind::Export;

@@ -11,6 +11,8 @@
 #include <memory>
 #include <optional>
 
+class QTimer;
+
 namespace zunds {
 
 struct MainMenuHandlers;
@@ -88,10 +90,16 @@ private:
     void finish(bool ok, const ExportReport &report, const QString &folder);
     // The end of a run once everything it writes is written.
     void finishRun(bool ok, const ExportReport &report, const QString &folder);
+    // Gives the run's canvas its outline, wireframe and dark-site views back.
+    void reEnableViewModes();
 
     mainAppWindow &m_window;
     ExportRun *m_run = nullptr;
     workingUIViewController *m_working = nullptr; // a child of the window
+    // The sheet is up for a project's save (not for a run), and its hiding
+    // 0.6 seconds after the save.
+    bool m_workingForSave = false;
+    QTimer *m_hideAfterSave = nullptr;
     QString m_lastExportParent;
     QString m_lastExportFolder;
     QString m_projectID;

@@ -208,6 +208,11 @@ void wireIcons(mainAppWindow &window)
         if (weak)
             weak->toggle();
     });
+    // The inspector's icon picture toggles the manager.
+    NotificationBus::instance().addObserver(QStringLiteral("toggleIconManager"), holder, [weak](const QVariant &) {
+        if (weak)
+            weak->toggle();
+    });
     NotificationBus::instance().addObserver(QStringLiteral("openIconManager"), holder, [weak](const QVariant &) {
         if (weak)
             weak->activate();

@@ -281,8 +281,12 @@ void globalSwatchPicker::setSelectedItem(const QString &swatchID)
     const QList<swatchObjectPtr> all = colorPicker::globalSwatches();
     int index = 0;
     swatchObjectPtr chosen = row >= 0 ? m_shown.at(row) : swatchObjectPtr();
-    if (chosen)
-        index = int(std::max<qsizetype>(0, all.indexOf(chosen)));
+    // By id: a theme well's list is made afresh from the theme on each call.
+    for (qsizetype i = 0; chosen && i < all.size(); ++i)
+        if (all.at(i)->swatchID() == chosen->swatchID()) {
+            index = int(i);
+            break;
+        }
     m_remove->setEnabled(index > 0);
     setColourNameLabel(index > 0 ? checkSwatchName(chosen->swatchName()) : tr("No Selection"),
                        index > 0 && chosen->isNameLocked(), index);
@@ -296,35 +300,6 @@ void globalSwatchPicker::setColourNameLabel(const QString &name, bool locked, in
     m_lock->setChecked(locked);
     m_lock->setText(locked ? tr("Unlock") : tr("Lock"));
     m_lock->setHidden(index == 0);
-}
-
-void globalSwatchPicker::updateSwatchName(const QString &name)
-{
-    const swatchObjectPtr swatch = selectedSwatch();
-    if (!swatch || swatch->swatchID() == kDefaultSwatchID)
-        return;
-    swatch->setSwatchName(name);
-    if (ColourDocument *colours = colorPicker::colourDocument()) {
-        colours->setProjectStateUnsaved();
-        Q_EMIT colours->swatchesChanged();
-    }
-    // The inspector's colour well shows swatches by name.
-    inspectorHooks().refreshGlobalWellName();
-}
-
-void globalSwatchPicker::toggleLockSwatchName()
-{
-    const swatchObjectPtr swatch = selectedSwatch();
-    if (!swatch || swatch->swatchID() == kDefaultSwatchID)
-        return;
-    const bool locked = !swatch->isNameLocked();
-    swatch->setNameLocked(locked ? 1 : 0);
-    if (ColourDocument *colours = colorPicker::colourDocument()) {
-        if (locked)
-            colours->playSound(QStringLiteral("Frog"));
-        colours->setProjectStateUnsaved();
-    }
-    setColourNameLabel(swatch->swatchName(), locked, 1);
 }
 
 namespace {
@@ -344,6 +319,43 @@ void storeThemePalette(const QList<swatchObjectPtr> &palette)
 }
 
 } // namespace
+
+void globalSwatchPicker::updateSwatchName(const QString &name)
+{
+    const swatchObjectPtr swatch = selectedSwatch();
+    if (!swatch || swatch->swatchID() == kDefaultSwatchID)
+        return;
+    swatch->setSwatchName(name);
+    // A theme well's swatches are copies of the theme's palette: the theme
+    // keeps the name, and the project is not changed.
+    if (themeMode())
+        storeThemePalette(m_shown);
+    else if (ColourDocument *colours = colorPicker::colourDocument()) {
+        colours->setProjectStateUnsaved();
+        Q_EMIT colours->swatchesChanged();
+    }
+    // The inspector's colour well shows swatches by name.
+    inspectorHooks().refreshGlobalWellName();
+}
+
+void globalSwatchPicker::toggleLockSwatchName()
+{
+    const swatchObjectPtr swatch = selectedSwatch();
+    if (!swatch || swatch->swatchID() == kDefaultSwatchID)
+        return;
+    const bool locked = !swatch->isNameLocked();
+    swatch->setNameLocked(locked ? 1 : 0);
+    if (ColourDocument *colours = colorPicker::colourDocument()) {
+        if (locked)
+            colours->playSound(QStringLiteral("Frog"));
+        if (!themeMode())
+            colours->setProjectStateUnsaved();
+    }
+    if (themeMode())
+        storeThemePalette(m_shown);
+    setColourNameLabel(swatch->swatchName(), locked, 1);
+}
+
 
 void globalSwatchPicker::processAddingNewGlobalSwatch(const Colour &colour, const QString &name)
 {
@@ -674,9 +686,9 @@ void colorPicker::selectGlobalSwatch(const swatchObjectPtr &swatch, bool isUndo)
     const Colour colour = none ? Colour::clear() : allToNSColor(swatch->rgbaValue(), all);
     sendWellAction(colour, none ? kNotGlobalSwatch : swatch->swatchID());
     setActiveColor(colour);
-    if (isUndo)
-        m_swatches->setSelectedItem(m_well->globalSwatchID);
-    else
+    // The name field and lock follow the chosen tile.
+    m_swatches->setSelectedItem(m_well->globalSwatchID);
+    if (!isUndo)
         m_swatches->removeBtn()->setEnabled(!none);
 }
 
@@ -706,6 +718,7 @@ void colorPicker::processColorChange(colorPickerWell *well, const Colour &colour
         }
         siteSettingsHooks().setThemeColourPalette(palette);
         m_swatches->reloadGrid();
+        m_swatches->setSelectedItem(swatchID);
     } else if (swatchID != kNotGlobalSwatch && s_colours) {
         const Colour checked = checkColourProfile(colour);
         s_colours->recolourSwatch(swatchID, convertNSColorToHexString(checked), convertNSColorToRGBAString(checked));

@@ -24,6 +24,10 @@
 #include "support/scriptedprompter.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -182,6 +186,23 @@ TEST(ColourManagerWindow, OpensFromTheMenuAndEditsTheSelectedElementsColour)
     QTest::mouseDClick(tiles, Qt::LeftButton, Qt::NoModifier, tile);
     EXPECT_TRUE(manager->isEditSidebarOpen());
     EXPECT_EQ(model.selection(), QList<int>{model.gridIndexOf(id)});
+    // A tile's menu, clicked: Duplicate adds a copy, Copy Hex Value puts the hex on the clipboard.
+    {
+        const auto clickMenuItem = [&](const char *action) {
+            QContextMenuEvent opened(QContextMenuEvent::Mouse, tile, tiles->mapToGlobal(tile));
+            QApplication::sendEvent(tiles, &opened);
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            QAction *item = menu->findChild<QAction *>(QLatin1String(action));
+            ASSERT_NE(item, nullptr) << action;
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+        };
+        const int before = int(state->swatchThumb.size());
+        clickMenuItem("duplicateColour");
+        EXPECT_EQ(int(state->swatchThumb.size()), before + 1);
+        clickMenuItem("copyHexValue");
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), state->swatchThumb.at(model.gridIndexOf(id))->hexValue());
+    }
     // The manager's split view remembers it for the next start.
     EXPECT_TRUE(Preferences().boolValue(QStringLiteral("colorManagerRightSidebar")));
     EXPECT_GE(manager->splitView()->rightWidth(), int(manager->splitView()->config.rightMinWidth));

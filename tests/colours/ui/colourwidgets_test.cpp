@@ -48,7 +48,7 @@ protected:
         host.activeProjectID = [] { return QStringLiteral("P1"); };
         host.projectState = [this](const QString &) { return &state; };
         host.executeJS = [this](const QString &script) { scripts << script; };
-        host.setProjectStateUnsaved = [](const QString &) {};
+        host.setProjectStateUnsaved = [this](const QString &) { ++unsaved; };
         host.callBackAlert = [](const QString &, const QString &, const QString &, const QString &) { return true; };
         host.playSound = [this](const QString &name) { sounds << name; };
         colours = std::make_unique<ColourDocument>(std::move(host));
@@ -76,6 +76,7 @@ protected:
     QStringList scripts, sounds;
     std::unique_ptr<ColourDocument> colours;
     bool accepted = false;
+    int unsaved = 0;
 };
 
 TEST_F(ColourWidgets, PickerEditsTheWellAndUndoRestoresIt)
@@ -249,6 +250,56 @@ TEST_F(ColourWidgets, GradientEditorReportsEveryEdit)
     EXPECT_TRUE(control->resetBtn()->isHidden());
 }
 
+// The stop handles under the mouse: pressing makes a stop active, dragging it
+// past another reorders the stops, a click on the active one opens the colour
+// pop-over, and a swatch dropped on a handle colours that stop.
+TEST_F(ColourWidgets, GradientHandlesAreDraggedClickedAndTakeDroppedSwatches)
+{
+    QWidget host;
+    auto *control = new cssGradientControl(&host);
+    control->resize(320, 120);
+    host.resize(340, 140);
+    host.show();
+    QStringList css;
+    QObject::connect(control, &cssGradientControl::gradientControlDidChange, [&](const QString &t) { css << t; });
+    control->populateGradient(QStringLiteral("linear-gradient(90deg, #FF0000 0%, #0000FF 50%)"));
+    ASSERT_EQ(control->handles().size(), 2);
+    cssGradientPointHandle *red = control->handles().at(0);
+    cssGradientPointHandle *blue = control->handles().at(1);
+    QTest::mouseClick(blue, Qt::LeftButton, {}, blue->rect().center());
+    EXPECT_EQ(control->activeIndex(), 1);
+    ASSERT_TRUE(css.isEmpty());
+
+    const QPoint start = red->rect().center();
+    QTest::mousePress(red, Qt::LeftButton, {}, start);
+    const QPoint past = red->mapFromParent(blue->geometry().center() + QPoint(20, 0));
+    QMouseEvent move(QEvent::MouseMove, QPointF(past), red->mapToGlobal(QPointF(past)), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(red, &move);
+    QTest::mouseRelease(red, Qt::LeftButton, {}, past);
+    ASSERT_FALSE(css.isEmpty());
+    EXPECT_TRUE(css.last().startsWith(QLatin1String("linear-gradient(90deg, #0000FF 50%, #FF0000 5")))
+        << qPrintable(css.last());
+    EXPECT_EQ(control->handles().indexOf(red), 1);
+    EXPECT_EQ(control->activeIndex(), 1);
+    EXPECT_FALSE(control->colorWell()->popover() && control->colorWell()->popover()->isVisible())
+        << "a dragged handle opens nothing";
+
+    QTest::mouseClick(red, Qt::LeftButton, {}, red->rect().center());
+    ASSERT_TRUE(control->colorWell()->popover());
+    EXPECT_TRUE(control->colorWell()->popover()->isVisible());
+    control->colorWell()->closePopover();
+
+    auto *swatch = new QMimeData;
+    swatch->setText(swatchDragText(QStringLiteral("12")));
+    drop(blue, swatch);
+    delete swatch;
+    EXPECT_TRUE(accepted);
+    EXPECT_EQ(control->activeIndex(), 0);
+    EXPECT_TRUE(css.last().contains(QLatin1String("#0070E3 ")) || css.last().contains(QLatin1String("var(")))
+        << qPrintable(css.last());
+}
+
 TEST_F(ColourWidgets, HSBPanelReportsOnceAndKeepsItsSliders)
 {
     HSBColorControls panel;
@@ -410,6 +461,39 @@ TEST_F(ColourWidgets, ThemePaletteWellsEditTheThemeNotTheProject)
     EXPECT_TRUE(tab->infoAlert()->isHidden());
     projectWell->closePopover();
     tab->filterColourPalette(QStringLiteral("color-set-all"));
+    NeighbourHook<SiteSettingsHooks>::install(nullptr);
+}
+
+TEST_F(ColourWidgets, ThemeWellRenameAndLockReachTheTheme)
+{
+    auto theme = std::make_shared<FakeTheme>();
+    swatchObjectPtr accent = swatchObject::create();
+    accent->setSwatchID(QStringLiteral("3"));
+    accent->setRgbaValue(QStringLiteral("rgba(1,1,1,1.00)"));
+    theme->palette = {makeDefaultSwatch()->dictionaryRepresentation(), accent->dictionaryRepresentation()};
+    NeighbourHook<SiteSettingsHooks>::install(theme);
+    QWidget window;
+    colorPicker &picker = colorPicker::shared();
+    globalSwatchPicker *tab = picker.globalSwatchPickerVC();
+    auto *well = new colorPickerWell(&window);
+    well->themePaletteMode = true;
+    well->awakeFromNib();
+    window.show();
+    well->openPopover();
+    appAssetCollectionView *tiles = tab->swatchGrid();
+    ASSERT_EQ(tiles->model()->rowCount(), 2);
+    QTest::mouseClick(tiles->viewport(), Qt::LeftButton, {}, tiles->visualRect(tiles->model()->index(1, 0)).center());
+    ASSERT_TRUE(tab->colorNameLabel()->isEnabled());
+    tab->colorNameLabel()->setFocus();
+    tab->colorNameLabel()->selectAll();
+    QTest::keyClicks(tab->colorNameLabel(), QStringLiteral("Accent"));
+    EXPECT_EQ(theme->palette.at(1).toMap().value(QStringLiteral("swatchName")).toString(), QStringLiteral("Accent"));
+    QTest::mouseClick(tab->lockNameBtn(), Qt::LeftButton);
+    EXPECT_EQ(theme->palette.at(1).toMap().value(QStringLiteral("nameLocked")).toInt(), 1);
+    EXPECT_EQ(theme->palette.at(1).toMap().value(QStringLiteral("swatchName")).toString(), QStringLiteral("Accent"));
+    EXPECT_EQ(unsaved, 0); // the project is not marked
+    EXPECT_EQ(state.swatchThumb.at(1)->swatchName(), QStringLiteral("Brand"));
+    well->closePopover();
     NeighbourHook<SiteSettingsHooks>::install(nullptr);
 }
 

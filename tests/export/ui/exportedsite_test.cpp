@@ -152,6 +152,8 @@ TEST(ExportedSite, everyElementKindServedLoadedClickedAndValid)
                                                     {"Data", QByteArray("$(function(){ $('.hero').attr('data-ready', '1'); });")}}});
     state.docAdditionalCSSCode = QStringLiteral(".hero{background-image:url(\"img/bg only.png\");min-height:40px}");
     state.projectAssetArray.append(makeAssetRecord(embedded + "bg only.png", QStringLiteral("project-assets"), {}, "a1"));
+    // The page background the canvas shows, as the project file keeps it.
+    state.bgColor = QStringLiteral("#1E2A3B");
 
     // The menu as the canvas shows it, on every page.
     const QVariantList items = {QVariantMap{{"Title", "Home"}, {"Type", "0"}, {"Data", home}, {"openTarget", "0"}},
@@ -303,6 +305,7 @@ TEST(ExportedSite, everyElementKindServedLoadedClickedAndValid)
     // The attached script ran with jQuery; the image named only in CSS shows.
     EXPECT_TRUE(waitUntil([&] { return runInPage(page, "document.querySelector('.hero').getAttribute('data-ready')") == "1"; }));
     EXPECT_TRUE(runInPage(page, "getComputedStyle(document.querySelector('.hero')).backgroundImage").toString().contains("bg%20only.png"));
+    EXPECT_EQ(runInPage(page, "getComputedStyle(document.body).backgroundColor"), QVariant("rgb(30, 42, 59)"));
     EXPECT_EQ(runInPage(page, "(function(){var i=document.querySelector('img[alt=\"Croissant\"]');"
                               "return i.complete && i.naturalWidth > 0 || !!i.getAttribute('data-src');})()"),
               QVariant(true));

@@ -22,6 +22,7 @@
 #include "preview/previewhooks.h"
 #include "assets/assetrecords.h"
 #include "support/scriptedprompter.h"
+#include "support/siteserver.h"
 #include "support/testprojects.h"
 #include "support/webpagescript.h"
 
@@ -405,6 +406,37 @@ TEST(ExportRoad, aFixedBackgroundStaysFixedOnTheExportedSite)
               QStringLiteral("fixed"));
 }
 
+// The head and tail code of the site and of a page reach the written page
+// without the code fields' indentation (three no-break spaces and a space).
+TEST(ExportRoad, headAndTailCodeLoseTheirEditorIndentation)
+{
+    if (!QFileInfo::exists(QStringLiteral(ZUNDS_BINARY_DIR "/tools/zund-export")))
+        GTEST_SKIP() << "zund-export is not built here";
+    QTemporaryDir dir;
+    const QString indent = QStringLiteral("\u00A0\u00A0\u00A0 ");
+    ProjectState state;
+    state.projectID = QStringLiteral("HEADTAIL");
+    state.headerExtraCodeGlobal = indent + QStringLiteral("<meta name=\"site-code\" content=\"1\">");
+    state.footerExtraCodeGlobal = indent + QStringLiteral("<!-- site tail -->");
+    pageObjPtr home = pageObj::create();
+    home->setHeaderExtraCode(indent + indent + QStringLiteral("<meta name=\"page-code\" content=\"2\">"));
+    home->setFooterExtraCode(indent + QStringLiteral("<!-- page tail -->"));
+    state.pageData = {home};
+    state.zundData = QStringLiteral("<div class=\"page\" id=\"pc-1\" data-page-id=\"1\"><section class=\"zund\">"
+                                    "<p>Home</p></section></div>");
+    const QString project = writeTestProject(dir.filePath(QStringLiteral("headtail.zund")), state);
+    ASSERT_FALSE(project.isEmpty());
+    QString errors;
+    ASSERT_EQ(runExportTool(project, dir.filePath(QStringLiteral("site")), &errors), 0) << errors.toStdString();
+    QFile page(dir.filePath(QStringLiteral("site/index.html")));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(page.readAll());
+    for (const char *code : {"<meta name=\"site-code\" content=\"1\">", "<!-- site tail -->",
+                             "<meta name=\"page-code\" content=\"2\">", "<!-- page tail -->"})
+        EXPECT_TRUE(html.contains(QLatin1String(code))) << code;
+    EXPECT_FALSE(html.contains(QChar(0x00A0))) << html.toStdString();
+}
+
 // A site larger than one load script and one page batch (1.3 million
 // characters): its markup reaches the canvas in pieces and comes back in
 // several batches while the writer writes. Every page holds its own text and
@@ -615,11 +647,23 @@ TEST(ExportRoad, theCanvasKeepsItsViewModesAcrossAnExport)
     exporter->setLocationChooser([&](const QString &) { return std::optional<QString>(out.filePath("Site")); });
     exporter->setSheetRunner([](const ExportSettings &current) { return std::optional<ExportSettings>(current); });
     QSignalSpy finished(exporter, &ExportController::exportFinished);
+    // The views are back as soon as the canvas is done with the run, while
+    // the files are still being written: asked in the canvas right then.
+    ExportRun *run = exporter->findChild<ExportRun *>();
+    ASSERT_TRUE(run);
+    QObject listener;
+    QVariant backWhenReleased;
+    QObject::connect(run, &ExportRun::canvasReleased, &listener, [&] {
+        w.canvas().evaluate(QStringLiteral("$('#doc-root').hasClass('outline-mode') && $('#doc-root').hasClass('wireframe-mode')"),
+                            [&](const QVariant &answer) { backWhenReleased = answer; });
+    });
     QAction *exportItem = command(menucommand::exportProject);
     ASSERT_TRUE(exportItem && exportItem->isEnabled());
     exportItem->trigger();
     ASSERT_TRUE(waitUntil([&] { return !finished.isEmpty(); }, 60000));
     ASSERT_TRUE(finished.first().at(0).toBool());
+    ASSERT_TRUE(waitUntil([&] { return backWhenReleased.isValid(); }));
+    EXPECT_EQ(backWhenReleased, QVariant(true));
     // The exported page has neither class.
     QFile index(out.filePath("Site/index.html"));
     ASSERT_TRUE(index.open(QIODevice::ReadOnly));
@@ -745,4 +789,25 @@ TEST(ExportRoad, aQuickExportKeepsCodePageLinksSocialTextsAndTheKitFonts)
     EXPECT_TRUE(page.contains(kit)) << page.toStdString();
     EXPECT_TRUE(read("index.html").contains(kit));
     EXPECT_TRUE(read("about/index.html").contains(kit));
+
+    // Served, the code page's links lead to those pages.
+    SiteServer server(folder);
+    QWebEnginePage visitor;
+    int loads = 0;
+    QObject::connect(&visitor, &QWebEnginePage::loadFinished, [&](bool) { ++loads; });
+    const QList<QPair<QString, QString>> links = {{"About", "/about/#team"}, {"Home", "/"}};
+    for (const auto &[label, target] : links) {
+        SCOPED_TRACE(label.toStdString());
+        const int before = loads;
+        visitor.load(QUrl(server.address(QStringLiteral("code/"))));
+        ASSERT_TRUE(waitUntil([&] { return loads == before + 1; }, 30000));
+        runInPage(visitor, QStringLiteral("Array.from(document.querySelectorAll('a')).find(function(a){return a.textContent === %1;}).click(); true")
+                               .arg(jsLiteral(label)));
+        ASSERT_TRUE(waitUntil([&] { return loads == before + 2; }, 30000));
+        EXPECT_EQ(visitor.url().path() + (visitor.url().hasFragment() ? "#" + visitor.url().fragment() : QString()), target);
+        EXPECT_EQ(runInPage(visitor, "document.body !== null && document.body.children.length > 0"), QVariant(true));
+    }
+    // The hand-written head names no icon, so the engine asks for the usual one.
+    server.failed.removeAll(QStringLiteral("/favicon.ico"));
+    EXPECT_EQ(server.failed, QStringList());
 }

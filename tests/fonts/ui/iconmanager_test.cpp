@@ -11,7 +11,9 @@
 #include "model/archive/keyedarchive.h"
 #include "support/uitesthelpers.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDragEnterEvent>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -206,6 +208,97 @@ TEST_F(IconManagerWindowTest, TileRemovalAndReorderingPersist)
     EXPECT_EQ(setNames, (QStringList{"All", "Signs", "Shapes"}));
     EXPECT_EQ(members, (QStringList{"Arrow", "Heart"}));
     EXPECT_FALSE(icons::iconBelongsToSet(*reread.iconWithID("1"), "icon-set-1"));
+}
+
+// A tile held still over another: manage mode with the "Morse" sound, and
+// the new order is stored at once; dragged out of the grid, the tile goes
+// back where it started, and so does the stored order.
+TEST_F(IconManagerWindowTest, AHeldTileReorderIsStoredAndPutBackWhenTheDragLeavesTheGrid)
+{
+    QStringList sounds;
+    manager->playSound = [&](const QString &sound, double) { sounds << sound; };
+    manager->resize(1000, 620);
+    manager->show();
+    ASSERT_TRUE(test::waitUntil([&] { return manager->isVisible(); }));
+    manager->filterIconSet("icon-set-2");
+    ASSERT_EQ(gridNames(*manager), (QStringList{"Heart", "Arrow"}));
+    appAssetCollectionView *grid = manager->grid();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, 0)).center());
+    ASSERT_EQ(grid->selectedRows(), QList<int>{0});
+    std::unique_ptr<QMimeData> drag(grid->dragData({0}));
+    ASSERT_TRUE(drag);
+    emit grid->dragStarted({0});
+    manager->reorderTimer().hintDelayMs = 10;
+    manager->reorderTimer().reorderDelayMs = 50;
+    const QPoint over = grid->visualRect(grid->model()->index(1, 0)).center();
+    QDragEnterEvent enter(over, Qt::MoveAction | Qt::CopyAction, drag.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grid->viewport(), &enter);
+    ASSERT_TRUE(test::waitUntil([&] { return grid->manageMode(); }, 10000));
+    EXPECT_EQ(gridNames(*manager), (QStringList{"Arrow", "Heart"}));
+    EXPECT_TRUE(sounds.contains(QStringLiteral("Morse")));
+    const auto storedOrder = [&] {
+        icons::IconLibrary reread(dir.path());
+        QStringList names;
+        for (const QVariant &icon : reread.membersOf("icon-set-2"))
+            names << icon.toMap().value("name").toString();
+        return names;
+    };
+    EXPECT_EQ(storedOrder(), (QStringList{"Arrow", "Heart"}));
+
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(grid->viewport(), &leave);
+    EXPECT_EQ(gridNames(*manager), (QStringList{"Heart", "Arrow"}));
+    EXPECT_EQ(storedOrder(), (QStringList{"Heart", "Arrow"}));
+    emit grid->dragEnded();
+}
+
+// The edit pane's picture takes an SVG file for the picked icon; other files
+// show the warning while they are dragged and are passed over.
+TEST_F(IconManagerWindowTest, AnSvgDroppedOnThePreviewReplacesThePickedIconsFile)
+{
+    manager->resize(1000, 620);
+    manager->show();
+    ASSERT_TRUE(test::waitUntil([&] { return manager->isVisible(); }));
+    manager->filterIconSet("icon-set-2");
+    appAssetCollectionView *grid = manager->grid();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(1, 0)).center());
+    ASSERT_EQ(gridNames(*manager).value(grid->selectedRows().value(0, -1)), QStringLiteral("Arrow"));
+    auto *preview = manager->findChild<QLabel *>(QStringLiteral("iconImageView"));
+    ASSERT_NE(preview, nullptr);
+    auto *warning = preview->findChild<QLabel *>(QStringLiteral("warningLabel"));
+    ASSERT_NE(warning, nullptr);
+    QTemporaryDir outside;
+    const QString png = outside.filePath("photo.png");
+    const QString svg = outside.filePath("NEW.SVG");
+    ASSERT_TRUE(writeManagerTestFile(png, "not an svg"));
+    ASSERT_TRUE(writeManagerTestFile(svg, "<svg viewBox=\"0 0 4 4\"><circle cx=\"2\" cy=\"2\" r=\"2\"/></svg>"));
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(png), QUrl::fromLocalFile(svg)});
+    const QPoint at = preview->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(preview, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    EXPECT_FALSE(warning->isHidden());
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(preview, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_TRUE(warning->isHidden());
+    const auto stored = library->readIconSVG(*library->iconWithID("3"));
+    ASSERT_TRUE(stored);
+    EXPECT_TRUE(stored->contains(QLatin1String("circle"))) << qPrintable(*stored);
+
+    QMimeData picture;
+    picture.setUrls({QUrl::fromLocalFile(png)});
+    QDragEnterEvent refused(at, Qt::CopyAction, &picture, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(preview, &refused);
+    EXPECT_EQ(refused.dropAction(), Qt::IgnoreAction);
+    QDragMoveEvent move(at, Qt::CopyAction, &picture, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(preview, &move);
+    EXPECT_FALSE(move.isAccepted());
+    EXPECT_FALSE(warning->isHidden());
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(preview, &leave);
+    EXPECT_TRUE(warning->isHidden());
 }
 
 // The edit pane: the name and keywords typed for a picked tile and the

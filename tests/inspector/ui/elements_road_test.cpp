@@ -30,6 +30,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -448,17 +449,45 @@ TEST_F(ElementsRoad, AnSvgFileDroppedOnTheIconIsImportedIntoTheOpenedLibrary)
     ASSERT_TRUE(svg.open(QIODevice::WriteOnly));
     svg.write("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10 10\"><circle cx=\"5\" cy=\"5\" r=\"4\"/></svg>");
     svg.close();
-    const auto drop = [&] {
+    // Other files are passed over, with the warning shown while they are dragged.
+    const QString png = dir.filePath(QStringLiteral("photo.png"));
+    QFile(png).open(QIODevice::WriteOnly);
+    const QString link = dir.filePath(QStringLiteral("photo-link.svg"));
+    ASSERT_TRUE(QFile::link(png, link));
+    auto *warning = well->findChild<QLabel *>(QStringLiteral("warningLabel"));
+    ASSERT_NE(warning, nullptr);
+    QList<QUrl> urls{QUrl::fromLocalFile(png), QUrl::fromLocalFile(file)};
+    bool entered = false, taken = false;
+    const auto drag = [&](bool release) {
         QMimeData data;
-        data.setUrls({QUrl::fromLocalFile(file)});
+        data.setUrls(urls);
         const QPoint at = well->rect().center();
         QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(well, &enter);
+        entered = enter.isAccepted();
+        if (!release)
+            return;
         QDropEvent dropped(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(well, &dropped);
+        taken = dropped.isAccepted();
     };
+    const auto drop = [&] { drag(true); };
     const int before = int(icons::IconLibrary::shared().icons().size());
     const auto manager = [&] { return window.findChild<iconManager *>(); };
+
+    drag(false);
+    EXPECT_TRUE(entered);
+    EXPECT_FALSE(warning->isHidden());
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(well, &leave);
+    EXPECT_TRUE(warning->isHidden());
+    // A link named ".svg" to a picture of another kind: taken on entry, refused on drop.
+    urls = {QUrl::fromLocalFile(link)};
+    drop();
+    EXPECT_TRUE(entered);
+    EXPECT_FALSE(taken);
+    EXPECT_TRUE(prompter.shown.isEmpty());
+    urls = {QUrl::fromLocalFile(png), QUrl::fromLocalFile(file)};
 
     prompter.questionAnswers = {false, true};
     drop();
@@ -471,4 +500,9 @@ TEST_F(ElementsRoad, AnSvgFileDroppedOnTheIconIsImportedIntoTheOpenedLibrary)
     EXPECT_EQ(int(icons::IconLibrary::shared().icons().size()), before + 1);
     ASSERT_TRUE(waitUntil([&] { return manager() && manager()->isVisible(); }));
     EXPECT_FALSE(manager()->activeIconID().isEmpty());
+    // A click on the picture closes the open manager; another opens it again.
+    QTest::mouseClick(well, Qt::LeftButton, {}, well->rect().center());
+    EXPECT_TRUE(waitUntil([&] { return !manager()->isVisible(); }));
+    QTest::mouseClick(well, Qt::LeftButton, {}, well->rect().center());
+    EXPECT_TRUE(waitUntil([&] { return manager()->isVisible(); }));
 }

@@ -8,6 +8,7 @@
 #include "controls/ui/textfields.h"
 #include "fonts/icons/iconlibrary.h"
 #include "fonts/icons/iconpackages.h"
+#include "fonts/icons/ui/icondropwell.h"
 #include "fonts/icons/ui/icongriditem.h"
 
 #include <QCheckBox>
@@ -406,7 +407,10 @@ void iconManager::buildGrid()
         menu->popup(position);
     });
     g->dragData = [this](const QList<int> &rows) { return dragDataForRows(rows); };
-    connect(g, &appAssetCollectionView::dragStarted, this, [this] { m_dragMode = true; });
+    connect(g, &appAssetCollectionView::dragStarted, this, [this](const QList<int> &rows) {
+        m_dragMode = true;
+        m_dragOriginalRow = rows.size() == 1 ? rows.first() : -1;
+    });
     connect(g, &appAssetCollectionView::dragEnded, this, [this] {
         m_dragMode = false;
         hideEditOverlay();
@@ -415,6 +419,13 @@ void iconManager::buildGrid()
     connect(g, &appAssetCollectionView::collectionViewDragExit, this, [this] {
         hideEditOverlay();
         dragTimerExit();
+        // A tile dragged out of the grid goes back where it started.
+        const QList<int> rows = grid()->selectedRows();
+        if (grid()->manageMode() && m_dragMode && rows.size() == 1 && m_dragOriginalRow >= 0 &&
+            rows.first() != m_dragOriginalRow) {
+            moveGridItem(rows.first(), m_dragOriginalRow);
+            storeGridOrder();
+        }
     });
     // A tile held still in selection mode: manage mode, and the tile moves there.
     connect(this, &appManagerFrame::reorderDue, this, [this](int target) {
@@ -422,7 +433,10 @@ void iconManager::buildGrid()
         if (rows.size() != 1 || target < 0 || target >= m_gridList.size())
             return;
         manageModeSwitch()->setChecked(true);
+        if (playSound)
+            playSound(QStringLiteral("Morse"), 1.0);
         moveGridItem(rows.first(), target);
+        storeGridOrder();
     });
     g->validateDrop = [this](const QMimeData *data, int row, QPoint position) { return validateTileDrop(data, row, position); };
     g->acceptDrop = [this](const QMimeData *data, int) {
@@ -640,6 +654,7 @@ void iconManager::buildEditPane()
     // The preview takes an SVG file that replaces the selected icon's file.
     m_preview->setAcceptDrops(true);
     m_preview->installEventFilter(this);
+    m_previewWarning = icons::makeDropWarning(m_preview);
     layout->addWidget(m_preview);
     m_nameField = new QLineEdit(controls);
     m_nameField->setObjectName(QStringLiteral("name"));
@@ -705,16 +720,34 @@ bool iconManager::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
+    if (watched == m_preview && event->type() == QEvent::DragLeave)
+        m_previewWarning->hide();
+    if (watched == m_preview && event->type() == QEvent::DragMove && m_previewRefusing) {
+        event->ignore();
+        return true;
+    }
     if (watched == m_preview && (event->type() == QEvent::DragEnter || event->type() == QEvent::Drop)) {
         auto *drop = static_cast<QDropEvent *>(event);
         const QList<QVariantMap> icons = selectedIcons();
+        const bool open = icons.size() == 1 && !iconRecordFlag(icons.first(), "core-icon");
         QString file;
-        if (icons.size() == 1 && !iconRecordFlag(icons.first(), "core-icon"))
-            for (const QString &path : droppedIconPaths(drop->mimeData()))
-                if (iconImportKind(path) == QLatin1String("svg")) {
-                    file = path;
-                    break;
-                }
+        if (event->type() == QEvent::DragEnter) {
+            m_previewRefusing = false;
+            if (open && icons::svgFileEntering(drop->mimeData(), m_previewWarning))
+                file = QStringLiteral("svg");
+            else if (!m_previewWarning->isHidden()) {
+                // Other files: the drag is kept, refused, so that leaving hides the notice.
+                m_previewRefusing = true;
+                drop->setDropAction(Qt::IgnoreAction);
+                drop->accept();
+                return true;
+            }
+        } else {
+            m_previewWarning->hide();
+            // Links are resolved: a link named ".svg" to another kind of file is refused.
+            if (open)
+                file = icons::droppedSvgFile(drop->mimeData());
+        }
         if (file.isEmpty()) {
             drop->ignore();
             return true;

@@ -135,6 +135,9 @@ private:
     QTimer *m_followTimer = nullptr;
     iconGridItem *m_tile = nullptr;
     bool m_dragMode = false;
+    int m_dragOriginalRow = -1;
+    QLabel *m_previewWarning = nullptr;
+    bool m_previewRefusing = false;
     bool m_reloading = false;
     bool m_filling = false;
 };

@@ -4,6 +4,7 @@
 #include "colours/ui/colorpickerwell.h"
 #include "controls/ui/appsegmentedcontrol.h"
 #include "fonts/fonthooks.h"
+#include "fonts/icons/ui/icondropwell.h"
 #include "inspector/editorcall.h"
 #include "inspector/panels/elementsvalues.h"
 #include "inspector/panels/layoutvalues.h"
@@ -127,6 +128,7 @@ SvgIconWell::SvgIconWell(QWidget *parent) : QLabel(parent)
     setAcceptDrops(true);
     setFixedSize(64, 64);
     setAlignment(Qt::AlignCenter);
+    m_warning = icons::makeDropWarning(this);
 }
 
 void SvgIconWell::showSvg(const QByteArray &svg, bool multiColour)
@@ -158,24 +160,48 @@ void SvgIconWell::dragEnterEvent(QDragEnterEvent *event)
         event->acceptProposedAction();
         return;
     }
-    const QList<QUrl> urls = event->mimeData()->urls();
-    if (urls.size() == 1 && urls.first().isLocalFile() &&
-        urls.first().toLocalFile().endsWith(QLatin1String(".svg"), Qt::CaseInsensitive))
+    m_refusing = false;
+    if (icons::svgFileEntering(event->mimeData(), m_warning)) {
         event->acceptProposedAction();
+    } else if (!m_warning->isHidden()) {
+        // Other files: the drag is kept, refused, so that leaving hides the notice.
+        m_refusing = true;
+        event->setDropAction(Qt::IgnoreAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void SvgIconWell::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (m_refusing)
+        return event->ignore();
+    QLabel::dragMoveEvent(event);
+}
+
+void SvgIconWell::dragLeaveEvent(QDragLeaveEvent *event)
+{
+    m_warning->hide();
+    QLabel::dragLeaveEvent(event);
 }
 
 void SvgIconWell::dropEvent(QDropEvent *event)
 {
+    m_warning->hide();
     if (event->source() && event->mimeData()->hasFormat(QLatin1String(kLibraryIconMime))) {
         event->acceptProposedAction();
         emit libraryIconDropped(QString::fromUtf8(event->mimeData()->data(QLatin1String(kLibraryIconMime))));
         return;
     }
-    const QList<QUrl> urls = event->mimeData()->urls();
-    if (urls.size() != 1 || !urls.first().isLocalFile())
+    // Links are resolved first: a link named ".svg" to another kind of file is refused.
+    const QString path = icons::droppedSvgFile(event->mimeData());
+    if (path.isEmpty()) {
+        event->ignore();
         return;
+    }
     event->acceptProposedAction();
-    emit fileDropped(urls.first().toLocalFile());
+    emit fileDropped(path);
 }
 
 void SvgIconWell::mousePressEvent(QMouseEvent *event)
@@ -208,7 +234,7 @@ SvgIconPanel::SvgIconPanel(QWidget *parent) : ElementsPanel(parent)
     connect(m_picture, &SvgIconWell::fileDropped, this, &SvgIconPanel::importDroppedFile);
     // A click on the picture opens the icon chooser (the icon manager).
     connect(m_picture, &SvgIconWell::clicked, this,
-            [] { NotificationBus::instance().post(QStringLiteral("openIconManager")); });
+            [] { NotificationBus::instance().post(QStringLiteral("toggleIconManager")); });
     // The stored file of a dropped tile is read again by its id.
     connect(m_picture, &SvgIconWell::libraryIconDropped, this, [](const QString &iconID) {
         NotificationBus::instance().post(QStringLiteral("setLibraryIcon"), iconID);

@@ -42,16 +42,22 @@ public:
 
 signals:
     void fileDropped(const QString &path);
-    // A left click released inside the well: the icon chooser opens.
+    // A left click released inside the well: the icon manager opens or closes.
     void clicked();
     // A tile of the icon manager dropped here (the icon's id; never from another program).
     void libraryIconDropped(const QString &iconID);
 
 protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    QLabel *m_warning = nullptr;
+    bool m_refusing = false;
 };
 
 // The SVG icon tab: size, colours, stroke, line cap and fill rule, written
