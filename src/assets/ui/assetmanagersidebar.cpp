@@ -25,6 +25,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTableWidget>
@@ -34,6 +36,27 @@
 namespace zunds {
 
 using archive::Value;
+
+namespace {
+
+// The preview's backdrop: its palette's window colour in a rounded frame.
+class AssetPreviewContainerView : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath frame;
+        frame.addRoundedRect(QRectF(rect()), 10, 10);
+        painter.fillPath(frame, palette().color(QPalette::Window));
+    }
+};
+
+} // namespace
 
 void newAssetManager::buildSidebar()
 {
@@ -51,9 +74,8 @@ void newAssetManager::buildSidebar()
     auto *form = new QVBoxLayout(m_editControls);
     form->setContentsMargins(0, 0, 0, 0);
     // The preview on a backdrop that follows the tile's background choice.
-    m_previewBackdrop = new QWidget(m_editControls);
+    m_previewBackdrop = new AssetPreviewContainerView(m_editControls);
     m_previewBackdrop->setObjectName(QStringLiteral("assetImageContainerView"));
-    m_previewBackdrop->setAutoFillBackground(true);
     auto *backdrop = new QVBoxLayout(m_previewBackdrop);
     backdrop->setContentsMargins(6, 6, 6, 6);
     m_preview = new assetManagerPreviewView(m_previewBackdrop);
@@ -172,6 +194,23 @@ void newAssetManager::paintPreviewBackdrop()
     QPalette palette = m_previewBackdrop->palette();
     palette.setColor(QPalette::Window, fill);
     m_previewBackdrop->setPalette(palette);
+    m_previewBackdrop->update();
+
+    // The action button: white, or a faint white in the dark theme, with
+    // its symbol in the secondary text colour, or the text colour when dark.
+    if (!m_action)
+        return;
+    const QColor face = m_dark ? QColor(255, 255, 255, int(0.05 * 255)) : QColor(Qt::white);
+    const QColor tint = m_dark ? appColours(true).text : appColours(false).secondaryText;
+    m_action->setStyleSheet(QStringLiteral("QPushButton#assetActionBtn { background-color: %1; color: %2; border: none; "
+                                           "border-radius: 6px; padding: 4px 10px; }")
+                                .arg(face.name(QColor::HexArgb), tint.name(QColor::HexArgb)));
+    const QString glyph = m_action->property("appGlyph").toString();
+    if (!glyph.isEmpty()) {
+        const QIcon icon = appIcon(glyph, tint);
+        if (!icon.isNull())
+            m_action->setIcon(icon);
+    }
 }
 
 void newAssetManager::nameEditingFinished()
@@ -221,7 +260,6 @@ void newAssetManager::showSidebarFor()
     if (picture.isNull())
         m_preview->setText(n > 1 ? tr("Multiple Selection") : ext.toUpper());
     m_previewBackdropKind = record ? assetText(*record, QStringLiteral("bgcolor")) : QStringLiteral("dark");
-    paintPreviewBackdrop();
     m_preview->allowDrop = n == 1 && embedded;
     m_preview->supportedFileExt = ext;
     m_preview->warningLabel()->setText(tr("%1 Only").arg(ext.toUpper()));
@@ -249,6 +287,8 @@ void newAssetManager::showSidebarFor()
     const QString actionText = media ? tr("Preview") : tr("Edit Asset");
     setAppIcon(m_action, !media ? QStringLiteral("crop") : ext == QLatin1String("pdf") ? QStringLiteral("eye") : QStringLiteral("play"),
                actionText);
+    m_action->setProperty("appGlyph", !media ? QStringLiteral("crop") : ext == QLatin1String("pdf") ? QStringLiteral("eye") : QStringLiteral("play"));
+    paintPreviewBackdrop();
     m_action->setToolTip(actionText);
 
     // The details rows, with the size flagged as the export will feel it.

@@ -20,6 +20,7 @@
 #include <QSlider>
 #include <QHeaderView>
 #include <QSplitterHandle>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QTest>
@@ -142,6 +143,44 @@ TEST_F(AssetSidebar, BackdropFollowsTheTileBackgroundAndSeveralShowTheSymbol)
     EXPECT_EQ(preview->accessibleName(), QStringLiteral("Multiple Selection"));
     EXPECT_FALSE(preview->pixmap().isNull()) << "the symbol, not a text";
     EXPECT_FALSE(details()->isVisibleTo(&view()));
+}
+
+// The preview's backdrop has round corners, and the action button is a
+// rounded face that follows the theme.
+TEST_F(AssetSidebar, PreviewBackdropAndActionButtonAreRoundedAndThemed)
+{
+    ASSERT_TRUE(select(dark));
+    manager().updateSelectedItemData(QStringLiteral("bgcolor"), QStringLiteral("light"));
+    ASSERT_TRUE(select(light));
+    ASSERT_TRUE(select(dark));
+    QWidget *backdrop = view().editSidebar()->findChild<QWidget *>(QStringLiteral("assetImageContainerView"));
+    auto *action = view().editSidebar()->findChild<QPushButton *>(QStringLiteral("assetActionBtn"));
+    ASSERT_NE(backdrop, nullptr);
+    ASSERT_NE(action, nullptr);
+    // Each widget drawn on a red sheet: what it leaves red, it does not paint.
+    const QColor sheet(Qt::red);
+    auto drawn = [&](QWidget *widget) {
+        QImage image(widget->size(), QImage::Format_ARGB32);
+        image.fill(sheet);
+        widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        return image;
+    };
+    view().setDarkInterface(false);
+    QImage frame = drawn(backdrop);
+    ASSERT_GT(frame.height(), 40);
+    EXPECT_NE(frame.pixelColor(1, frame.height() / 2), sheet) << "the backdrop fills its edges";
+    EXPECT_EQ(frame.pixelColor(1, 1), sheet) << "but not its corners";
+
+    QImage face = drawn(action);
+    ASSERT_GT(face.height(), 12);
+    const int middle = face.height() / 2;
+    EXPECT_EQ(face.pixelColor(1, middle), QColor(Qt::white)) << "a white face in the light theme";
+    EXPECT_EQ(face.pixelColor(0, 0), sheet) << "with round corners";
+    view().setDarkInterface(true);
+    face = drawn(action);
+    EXPECT_NE(face.pixelColor(1, middle), QColor(Qt::white)) << "a faint face in the dark theme";
+    EXPECT_NE(face.pixelColor(1, middle), sheet);
+    view().setDarkInterface(false);
 }
 
 // The manager's three panes: the toolbar's toggles hide and show the side
