@@ -147,6 +147,7 @@ ClassManagerWindow::ClassManagerWindow(ClassManager &manager, QWidget *parent) :
         if (!selectedRows().isEmpty())
             removeSelectedClasses();
     };
+    target.registrant = this;
     FocusedCommandTargets::instance().setTarget(FocusedCommandTargets::Owner::ClassManager, std::move(target));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
@@ -431,7 +432,9 @@ AddClassSheet *ClassManagerWindow::openAddClassSheet()
 
 ClassManagerWindow::~ClassManagerWindow()
 {
-    FocusedCommandTargets::instance().removeTarget(FocusedCommandTargets::Owner::ClassManager);
+    // Each document window has its own class manager: only drop the
+    // registration when it is still this one's.
+    FocusedCommandTargets::instance().removeTarget(FocusedCommandTargets::Owner::ClassManager, this);
 }
 
 void ClassManagerWindow::removeSelectedClasses()

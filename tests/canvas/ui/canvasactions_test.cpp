@@ -380,10 +380,12 @@ TEST(FocusTargets, AnOlderWindowClosingKeepsTheNewerWindowsTargets)
     using Owner = FocusedCommandTargets::Owner;
     auto &targets = FocusedCommandTargets::instance();
     auto &openers = ToolWindowOpeners::instance();
-    // The interaction builder and the extension manager, each window's own.
+    // The interaction builder, the extension manager and the class
+    // manager, each window's own.
     const auto openTools = [&] {
         EXPECT_TRUE(openers.openToolWindow(toolwindow::interactionBuilder));
         EXPECT_TRUE(openers.openToolWindow(toolwindow::extensionManager));
+        EXPECT_TRUE(openers.openToolWindow(toolwindow::classManager));
     };
     // The interaction builder opens for a window's open project.
     QTemporaryDir olderDir, newerDir;
@@ -399,12 +401,12 @@ TEST(FocusTargets, AnOlderWindowClosingKeepsTheNewerWindowsTargets)
         openTools();
         delete older;
         for (Owner owner : {Owner::DuplicateMoveWindow, Owner::PublishSheet, Owner::InteractionBuilder,
-                            Owner::ExtensionManager})
+                            Owner::ExtensionManager, Owner::ClassManager})
             EXPECT_TRUE(targets.hasTarget(owner)) << int(owner);
         EXPECT_FALSE(targets.focused(Owner::PublishSheet));
     }
     for (Owner owner : {Owner::DuplicateMoveWindow, Owner::PublishSheet, Owner::InteractionBuilder,
-                        Owner::ExtensionManager})
+                        Owner::ExtensionManager, Owner::ClassManager})
         EXPECT_FALSE(targets.hasTarget(owner)) << int(owner);
 }
 
