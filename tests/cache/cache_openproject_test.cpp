@@ -65,6 +65,18 @@ TEST(CacheSnapshotKeys, HoldsTheHundredTwentyFourKeysOnce)
     EXPECT_EQ(keys.last(), QStringLiteral("isCodePage"));
 }
 
+TEST(CacheSessionName, FollowsTheFileNameWithoutItsExtension)
+{
+    const QList<QPair<QString, QString>> cases = {
+        {QString(), "Zunds - New Project"},
+        {"/home/u/My Site.zund", "Zunds - My Site"},
+        {"/home/u/my.site.zund", "Zunds - my.site"},
+        {"/home/u/.zund", "Zunds - New Project"},
+    };
+    for (const auto &[path, name] : cases)
+        EXPECT_EQ(projectSessionName(path), name) << path.toStdString();
+}
+
 TEST_F(CacheFixture, SwitchingThroughThreeProjectsKeepsEveryContainerAndCanvas)
 {
     RecordingScriptView *canvasA = open(QStringLiteral("AAAA1111"), QStringLiteral("Alpha"));

@@ -224,6 +224,7 @@ void ProjectTabs::primeDuplicate(const QString &sourceID, ScriptView *copyCanvas
         }
         live.session.projectName = copyName;
         live.session.saveLocation.clear();
+        setProjectSessionName(live.session);
         live.session.changesSaved = true;
         live.session.usedUndoManagerArray.clear();
         live.session.undoManager = QVariant();

@@ -291,6 +291,7 @@ void mainAppWindow::syncActiveProjectToTabs(const QString &projectID)
     SessionContainers &session = m_tabs->live().session;
     session.projectName = files.projectName(projectID);
     session.saveLocation = files.documentPath(projectID);
+    setProjectSessionName(session);
     session.changesSaved = project->changesSaved;
     m_tabs->addOpenedProject(projectID, files.displayName(projectID));
     m_restoringTab = false;
@@ -306,6 +307,7 @@ void mainAppWindow::syncTabTitles()
         m_tabs->cache().applyToProject(projectID, [name, path](ProjectState &, SessionContainers &session) {
             session.projectName = name;
             session.saveLocation = path;
+            setProjectSessionName(session);
         });
     }
 }

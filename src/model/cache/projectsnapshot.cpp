@@ -1,6 +1,14 @@
 #include "model/cache/projectsnapshot.h"
 
+#include <QFileInfo>
+
 namespace zunds {
+
+QString projectSessionName(const QString &saveLocation)
+{
+    const QString name = saveLocation.isEmpty() ? QString() : QFileInfo(saveLocation).completeBaseName();
+    return QStringLiteral("Zunds - %1").arg(name.isEmpty() ? QStringLiteral("New Project") : name);
+}
 
 const QStringList &projectSnapshotKeys()
 {

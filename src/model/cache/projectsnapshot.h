@@ -41,6 +41,14 @@ struct SessionContainers
     bool isCodePage = false;
 };
 
+// "Zunds - <file name without extension>", or "Zunds - New Project" while the
+// project has no file: the name outside editors and code folders know it by.
+QString projectSessionName(const QString &saveLocation);
+inline void setProjectSessionName(SessionContainers &session)
+{
+    session.sessionProjectName = projectSessionName(session.saveLocation);
+}
+
 // The active project: the file containers plus the session ones.
 struct LiveProject
 {

@@ -106,7 +106,7 @@ TEST(OutsideEditor, ACodePageSavedInTheChosenEditorComesBackToThePage)
     ChosenEditor chosen(QStringLiteral("fake-editor.desktop"));
     Preferences &prefs = chosen.prefs;
     mainAppWindow window;
-    ASSERT_TRUE(openCodePage(window, writeCodePageProject(dir, kEmptyPage)));
+    ASSERT_TRUE(openCodePage(window, writeCodePageProject(dir, kEmptyPage, QString(), QStringLiteral("My.Site.zund"))));
     const quint64 loads = activeCodePageView(window)->session().previewsLoaded();
 
     clickEditCode(window);
@@ -115,6 +115,10 @@ TEST(OutsideEditor, ACodePageSavedInTheChosenEditorComesBackToThePage)
     const QString projectID = window.document().activeOpenProjectID();
     const QString path = bridge->pathForID(QStringLiteral("Code [pageCode][2]"), projectID);
     EXPECT_TRUE(path.endsWith(QStringLiteral("/Code [pageCode][2].html"))) << path.toStdString();
+    // The working files live in the folder named after the opened file.
+    const QString folder = QStringLiteral("/code/Zunds - My.Site [%1]/").arg(projectID);
+    EXPECT_TRUE(path.contains(folder)) << path.toStdString();
+    EXPECT_TRUE(bridge->projectFolder(projectID).endsWith(folder)) << bridge->projectFolder(projectID).toStdString();
     ASSERT_TRUE(waitUntil([&] { return activeCodePage(window)->pageCode() == QLatin1String("<p>from outside</p>"); }))
         << activeCodePage(window)->pageCode().toStdString();
     // The built-in editor stays closed; the page shows the new code.
