@@ -642,7 +642,9 @@ TEST_F(ClassManagerWindowTest, TheInfoButtonEditsTheDescriptionButNotALockedOnes
     EXPECT_EQ(field->text(), QStringLiteral("No Description"));
     EXPECT_FALSE(field->isReadOnly());
     field->selectAll();
+    ASSERT_TRUE(window.document().changesSaved());
     QTest::keyClicks(field, QStringLiteral("Main card"));
+    EXPECT_FALSE(window.document().changesSaved()) << "unsaved from the first key, before the popover closes";
     // Typing and then closing with Escape keeps what was typed.
     QTest::keyClick(field, Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return !popover->isVisible(); }));
