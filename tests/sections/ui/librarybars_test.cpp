@@ -95,12 +95,16 @@ struct LibraryBars : ::testing::Test
         return out;
     }
     // The heart shows while the pointer is over the tile; the user clicks it.
-    static void clickHeart(LibraryGridItem *tile)
+    static void hover(LibraryGridItem *tile)
     {
         QTest::mouseMove(tile, tile->rect().center());
         QEnterEvent enter(tile->rect().center(), tile->mapTo(tile->window(), tile->rect().center()),
                           tile->mapToGlobal(tile->rect().center()));
         QApplication::sendEvent(tile, &enter);
+    }
+    static void clickHeart(LibraryGridItem *tile)
+    {
+        hover(tile);
         QTest::mouseClick(tile->likeBtn(), Qt::LeftButton);
     }
 };
@@ -278,11 +282,19 @@ TEST_F(LibraryBars, SectionTilesFadeInAndFavouritesWiggleWhileOrganising)
     EXPECT_GE(low, -0.02 - 1e-9);
     EXPECT_LE(high, 0.02 + 1e-9);
     EXPECT_EQ(other->rotation(), 0.0);
+    // While organising, hovering a tile offers neither the heart nor the preview.
+    hover(other);
+    EXPECT_FALSE(other->likeBtn()->isVisible());
+    EXPECT_FALSE(other->previewBtn()->isVisible());
+    EXPECT_TRUE(favourite->likeBtn()->isVisible()) << "a favourite keeps its filled heart";
 
     QTest::mouseClick(bar.findChild<QToolButton *>(QStringLiteral("zundOrganiseButton")), Qt::LeftButton);
     ASSERT_FALSE(bar.organiserMode());
     EXPECT_FALSE(grid->tileAt(0, 0)->wiggling());
     EXPECT_EQ(grid->tileAt(0, 0)->rotation(), 0.0);
+    hover(other);
+    EXPECT_TRUE(other->likeBtn()->isVisible());
+    EXPECT_TRUE(other->previewBtn()->isVisible() || !other->previewBtn()->isEnabled());
 }
 
 // The component bar opens on Heading 1; arrow keys walk the grid, Up from
