@@ -374,6 +374,10 @@ TEST_F(ClassManagerWindowTest, LibraryLinksAndCopyPasteThroughTheClipboard)
     ClassLibraryWindow *libraryWindow = classLibraryWindow(window);
     ASSERT_NE(libraryWindow, nullptr);
     EXPECT_EQ(libraryWindow->classTable()->item(int(before))->text(), ".card - No Description");
+    auto *rowMenu = libraryWindow->findChild<QMenu *>();
+    ASSERT_TRUE(rowMenu && !rowMenu->actions().isEmpty());
+    EXPECT_EQ(rowMenu->actions().first()->text(), "Delete Class");
+    EXPECT_FALSE(rowMenu->actions().first()->icon().isNull()) << "the trash picture";
 
     // Inserted elsewhere by the sheet: the class is gone from the project, the
     // sheet's library menu brings it back with its hover record.
