@@ -65,9 +65,9 @@ public:
     // The stored paths of the active project's files that live on another
     // drive and are loaded from a working copy. Without one: none.
     virtual QStringList externalDrivePaths() { return {}; }
-    // Whether the image chosen in the asset manager is one of its patterns.
-    // Without a manager: no.
-    virtual bool chosenAssetIsPattern() { return false; }
+    // Whether `path` is the image chosen in the asset manager and that image
+    // is one of its patterns. Without a manager: no.
+    virtual bool chosenAssetIsPattern(const QString & /*path*/) { return false; }
     // Reloads an image on the canvas whose file changed. Without one: nothing.
     virtual void refreshImage(const QString &path) { Q_UNUSED(path) }
     // Gives the assets of content pasted from another open project a place in

@@ -6,6 +6,8 @@
 #include "model/cache/projectsnapshot.h"
 #include "model/project/projectstate.h"
 
+#include <QFileInfo>
+
 namespace zunds {
 
 AssetHooksImpl::AssetHooksImpl(AssetDocument &document, AssetManagerModel &manager, std::function<void()> activateManager)
@@ -92,12 +94,16 @@ QStringList AssetHooksImpl::externalDrivePaths()
     return sources;
 }
 
-bool AssetHooksImpl::chosenAssetIsPattern()
+bool AssetHooksImpl::chosenAssetIsPattern(const QString &path)
 {
-    if (!m_manager)
+    if (!m_manager || path.isEmpty())
         return false;
     const std::optional<archive::Value> record = m_manager->selectedRecord();
-    return record && assetInGroup(*record, QStringLiteral("patterns"));
+    if (!record || !assetInGroup(*record, QStringLiteral("patterns")))
+        return false;
+    // The manager drags a hosted asset by its address, any other by the file it shows.
+    // The drop names a local file by its canonical path.
+    return path == assetPath(*record) || path == QFileInfo(m_manager->displayPath(*record)).canonicalFilePath();
 }
 
 void AssetHooksImpl::refreshImage(const QString &path)

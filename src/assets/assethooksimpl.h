@@ -28,7 +28,7 @@ public:
     bool isEmbeddedAsset(const QString &path) override;
     QString checkIfPathHasATempPath(const QString &path) override;
     QStringList externalDrivePaths() override;
-    bool chosenAssetIsPattern() override;
+    bool chosenAssetIsPattern(const QString &path) override;
     void refreshImage(const QString &path) override;
     QVariantList insertPastedAssets(const QVariantList &assets, const QVariantList &tempAssets,
                                     const QString &projectID) override;

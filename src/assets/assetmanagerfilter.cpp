@@ -177,7 +177,8 @@ void AssetManagerModel::refreshLibrary(const QString &groupAttrText)
     m_search.clear();
     m_groupFilter.clear();
     m_activeGroup = kAllAssetGroup;
-    m_groups = QList<Value>(projectGroups().items().begin(), projectGroups().items().end());
+    const Value groups = projectGroups();
+    m_groups = QList<Value>(groups.items().begin(), groups.items().end());
     m_groupRow = m_groups.isEmpty() ? -1 : 0;
     for (int i = 0; i < m_groups.size(); ++i)
         if (groupAttr(m_groups.at(i)) == groupAttrText) {

@@ -25,6 +25,7 @@ int AssetManagerModel::processAddingNewGroup(int position, const QString &name, 
     insertListItem(groups, position, record);
     setProjectGroups(groups);
     m_groupRow = position;
+    Q_EMIT groupInserted(position);
     Q_EMIT groupsReloaded();
     Q_EMIT groupRowSelected(position);
     filterAssetGroup(attr);

@@ -210,6 +210,8 @@ Q_SIGNALS:
     void groupRowSelected(int row);
     // A new group's name wants editing (after adding it).
     void editGroupName(int row);
+    // A group was made here (by the user or a folder import): the group list should show.
+    void groupInserted(int row);
     void selectionRequested(const QList<int> &indexes);
     void scrollToItem(int index);
     void placeholderChanged(const QString &text);

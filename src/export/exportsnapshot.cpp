@@ -6,6 +6,7 @@
 #include "classes/cssvalueops.h"
 #include "cms/cmshooks.h"
 #include "model/project/projectstate.h"
+#include "model/text/resourcenames.h"
 #include "pages/pagefilename.h"
 #include "platform/preferences.h"
 
@@ -95,10 +96,12 @@ ExportSnapshot makeExportSnapshot(const ProjectState &p)
     s.htaccessUseProductionName = p.htaccessUseProductionName;
     s.useSiteMap = p.useSiteMap;
     s.googleTrackingCode = p.googleTrackingCode;
-    s.headerCodeGlobal = p.headerExtraCodeGlobal;
-    s.footerCodeGlobal = p.footerExtraCodeGlobal;
-    s.docStartCodeGlobal = p.docStartExtraCodeGlobal;
-    s.docEndCodeGlobal = p.docEndExtraCodeGlobal;
+    // The code fields' editor indentation (three no-break spaces and a
+    // space) stays out of the written pages and themes.
+    s.headerCodeGlobal = cleanHeadTailString(p.headerExtraCodeGlobal);
+    s.footerCodeGlobal = cleanHeadTailString(p.footerExtraCodeGlobal);
+    s.docStartCodeGlobal = cleanHeadTailString(p.docStartExtraCodeGlobal);
+    s.docEndCodeGlobal = cleanHeadTailString(p.docEndExtraCodeGlobal);
     // Animations switched off on phones travel as a body class.
     s.bodyTagClasses = getBodyTagClasses(p.bodyTagClasses, p.disableAnimOnMobile);
     s.projectThemeID = p.projectThemeID.isEmpty() ? QStringLiteral("none") : p.projectThemeID;
@@ -119,10 +122,10 @@ ExportSnapshot makeExportSnapshot(const ProjectState &p)
         e.suffix = pageFileSuffix(r.pageSuffix());
         e.lang = r.pageLang();
         e.bodyClasses = r.bodyClasses();
-        e.headerCode = r.headerExtraCode();
-        e.footerCode = r.footerExtraCode();
-        e.docStartCode = r.docStartExtraCode();
-        e.docEndCode = r.docEndExtraCode();
+        e.headerCode = cleanHeadTailString(r.headerExtraCode());
+        e.footerCode = cleanHeadTailString(r.footerExtraCode());
+        e.docStartCode = cleanHeadTailString(r.docStartExtraCode());
+        e.docEndCode = cleanHeadTailString(r.docEndExtraCode());
         e.pageCode = r.pageCode();
         e.showNav = flagField(r.showNav(), true);
         e.showFooter = flagField(r.showFooter(), true);

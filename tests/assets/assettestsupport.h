@@ -143,6 +143,7 @@ struct AssetHarness
     QStringList alerts;            // every alert text shown
     QList<bool> answers;           // answers to two-button questions, in order
     QStringList notifications;
+    QStringList sounds;            // every sound played, by name
     QStringList watched;
     QStringList backgroundChanges;
     QStringList queuedToEmbed;
@@ -188,6 +189,7 @@ struct AssetHarness
         host.errorAlert = [this](const QString &message) { alerts << message; };
         host.alertWithHideOption = [this](const QString &message, const QString &) { alerts << message; };
         host.addNewNotification = [this](const QString &text, const QString &) { notifications << text; };
+        host.playSound = [this](const QString &name) { sounds << name; };
         host.selectionType = [this] { return selectionType; };
         host.activePageIsCodePage = [this] { return codePage; };
         host.projSettingsOpen = [] { return false; };

@@ -355,13 +355,20 @@ TEST(CanvasDrop, DroppedFilesFromOutside)
         EXPECT_FALSE(s.startsWith("multiFileDropComplete"));
     EXPECT_TRUE(single.scripts.contains(QStringLiteral("EID(%1,0)").arg(jsLiteral(safeEscapeString(one.urls.at(0).toLocalFile())))));
 
-    // The asset manager's chosen image is a pattern: the page is told so.
+    // The asset manager's chosen image is a pattern: the page is told so for
+    // that image only, and any other image dropped later is inserted.
     DropRig pattern;
-    pattern.host.patternAsset = [] { return true; };
-    const CanvasDragFacts tile = pattern.facts({pattern.file("tile.png")});
+    const QUrl tileUrl = pattern.file("tile.png");
+    const QString chosen = QFileInfo(tileUrl.toLocalFile()).canonicalFilePath();
+    pattern.host.patternAsset = [&](const QString &path) { return path == chosen; };
+    const CanvasDragFacts tile = pattern.facts({tileUrl});
     pattern.drop.draggingEntered(tile, pattern.host);
     EXPECT_TRUE(pattern.scripts.last().startsWith("EID(")) << pattern.scripts.last().toStdString();
     EXPECT_TRUE(pattern.scripts.last().endsWith(",1)")) << pattern.scripts.last().toStdString();
+    pattern.drop.draggingExited(pattern.host);
+    const CanvasDragFacts photo = pattern.facts({pattern.file("photo.jpg")});
+    pattern.drop.draggingEntered(photo, pattern.host);
+    EXPECT_TRUE(pattern.scripts.last().endsWith(",0)")) << pattern.scripts.last().toStdString();
 }
 
 // Tiles dragged out of the asset manager while it showed project A, dropped

@@ -8,6 +8,8 @@
 #include "model/migration/versioncheck.h"
 #include "model/text/jsliteral.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QThreadPool>
 
 #include <algorithm>
@@ -205,4 +207,55 @@ TEST_F(DocumentFixture, AnOlderJsonProjectKeepsItsMarkupAndPages)
     EXPECT_EQ(saved.pageData[1]->keywords(), QStringLiteral("k1, k2"));
     EXPECT_EQ(saved.pageData[1]->pageDescription(), QStringLiteral("An old site"));
     EXPECT_EQ(saved.homePageID, QStringLiteral("1"));
+}
+
+// A file of an older structure is migrated by its canvas and is not backed
+// up; its first save asks before it writes, and only the first.
+TEST_F(DocumentFixture, AnOlderFileStructureMigratesUnbackedUpAndItsFirstSaveAsks)
+{
+    BackupVault vault(&files);
+    vault.setSettingsProvider([this] {
+        BackupSettings s;
+        s.enableAutoBackups = true;
+        s.backupVaultPath = dir.filePath(QStringLiteral("vault"));
+        return s;
+    });
+    files.setBackupVault(&vault);
+    QDir().mkpath(dir.filePath(QStringLiteral("vault")));
+    const QString path = writeFullProjectVariant(dir, QStringLiteral("Older.zund"), [](archive::Value &root) {
+        root.insert(QStringLiteral("fileVersion"), archiveText(QStringLiteral("4.2.0")));
+    });
+    ASSERT_TRUE(files.processOpenZundsDoc(path));
+    document.canvasDidFinishLoad(&activeView());
+    EXPECT_TRUE(activeView().scripts.contains(QStringLiteral("migrateFileStructure('4');")))
+        << activeView().scripts.join('\n').right(300).toStdString();
+    QThreadPool::globalInstance()->waitForDone();
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("vault/backup-vault/Older"))));
+
+    const QByteArray before = fileBytes(path);
+    document.setProjectStateUnsaved();
+    answerSave([](CanvasSaveParts &p) { p.zundData += QStringLiteral("<p>migrated</p>"); });
+    SaveOutcomes finished(files);
+    prompter.questionAnswers = {false}; // "Cancel"
+    files.saveDoc();
+    ASSERT_EQ(prompter.shown.size(), 1);
+    EXPECT_EQ(prompter.shown[0].kind, QStringLiteral("question"));
+    EXPECT_EQ(prompter.shown[0].title, QStringLiteral("Warning"));
+    EXPECT_EQ(prompter.shown[0].message,
+              QStringLiteral("The current project was last saved in an older version of Zunds. If you continue, the "
+                             "project will be saved and will no longer open in older versions of Zunds."));
+    EXPECT_TRUE(finished.results.isEmpty());
+    EXPECT_EQ(fileBytes(path), before);
+    EXPECT_FALSE(document.changesSaved());
+
+    prompter.questionAnswers = {true}; // "Continue"
+    files.saveDoc();
+    ASSERT_EQ(finished.results, QList<bool>{true});
+    EXPECT_TRUE(document.changesSaved());
+    EXPECT_NE(fileBytes(path), before);
+
+    document.setProjectStateUnsaved();
+    files.saveDoc();
+    EXPECT_EQ(finished.results, (QList<bool>{true, true}));
+    EXPECT_EQ(prompter.shown.size(), 2);
 }

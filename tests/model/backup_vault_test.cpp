@@ -148,8 +148,8 @@ TEST_F(BackupVaultTest, PruningKeepsTheNewestMaxBackups)
         vault.runBackupSave();
     EXPECT_EQ(files(), (QStringList{nameAt(2), nameAt(3), nameAt(4)}));
 
-    // A lowered setting prunes down to the new limit at the next backup, not
-    // one file per backup.
+    // A lowered setting removes one file per backup, the oldest: the folder
+    // keeps its count and never loses backups in a batch.
     // An old undated file is not listed but counts, and goes first.
     writeFile(folder() + "/notes.zund", "not a dated backup");
     {
@@ -160,12 +160,15 @@ TEST_F(BackupVaultTest, PruningKeepsTheNewestMaxBackups)
     EXPECT_EQ(vault.getAllBackupsForProject().size(), 3);
     settings.maxBackups = 2;
     vault.runBackupSave();
-    EXPECT_EQ(files(), (QStringList{nameAt(4), nameAt(5)}));
+    EXPECT_EQ(files(), (QStringList{nameAt(2), nameAt(3), nameAt(4), nameAt(5)}));
+    vault.runBackupSave();
+    EXPECT_EQ(files(), (QStringList{nameAt(3), nameAt(4), nameAt(5), nameAt(6)}));
 
     // A zero setting still keeps the backup just written.
     settings.maxBackups = 0;
-    vault.runBackupSave();
-    EXPECT_EQ(files(), QStringList{nameAt(6)});
+    for (int i = 0; i < 4; ++i)
+        vault.runBackupSave();
+    EXPECT_EQ(files(), (QStringList{nameAt(7), nameAt(8), nameAt(9), nameAt(10)}));
 }
 
 TEST_F(BackupVaultTest, AFailedOrRunningBackupLeavesNothingBehind)

@@ -164,7 +164,7 @@ TEST(ProjectOverview, CountsNamesTheThemeAndSumsSessions)
         facts.insert(label, value);
     EXPECT_EQ(facts.value("Output"), "October CMS");
     EXPECT_EQ(facts.value("Theme"), "gone (not installed)");
-    EXPECT_EQ(facts.value("Editing Time"), "1 h 25 min");
+    EXPECT_EQ(facts.value("Editing Time"), "1h:25m");
     ASSERT_EQ(o.components.size(), 2);
     EXPECT_TRUE(o.components.at(0).installed);
     EXPECT_EQ(o.components.at(0).title, "Slider");

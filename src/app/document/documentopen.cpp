@@ -108,12 +108,14 @@ bool ProjectFiles::processOpenZundsDoc(const QString &givenPath)
                         tr("The project file \"%1\" could not be found.").arg(QFileInfo(path).fileName()), 0);
     }
     m_loading = true;
+    const bool siteTemplate = !m_siteTemplateLoad.isEmpty() && m_siteTemplateLoad == path;
 
     // Every load starts from the new-project values. The project the user is
     // working in keeps its backups and file watch until this file is known
     // good: a refused file changes nothing of it.
     Record record;
-    record.path = path;
+    // A site template opens as a new project: it keeps no path.
+    record.path = siteTemplate ? QString() : path;
     ProjectState state = newProjectState();
     const QString freshID = generateShortID();
     ProjectReadOptions options;
@@ -156,6 +158,11 @@ bool ProjectFiles::processOpenZundsDoc(const QString &givenPath)
         // Nothing of the refused file is bound to a tab.
         return failOpen(path, refusal, 500);
     }
+    if (siteTemplate) {
+        // A new site starts on its home page.
+        content.pageID = checkActivePageExists(state.homePageID, state);
+        state.currentActivePage = content.pageID;
+    }
     if (!state.frameworkVersion.isEmpty())
         content.frameworkVersion = state.frameworkVersion;
     content.bgColor = state.bgColor;
@@ -185,10 +192,13 @@ bool ProjectFiles::processOpenZundsDoc(const QString &givenPath)
     }
     // A freshly read file holds no unsaved changes.
     m_document.setProjectStateSaved(projectID);
-    noteRecentDocument(path);
-
-    if (m_watcher)
-        m_watcher->watchFileAtURL(path);
+    if (siteTemplate) {
+        m_siteTemplateLoad.clear();
+    } else {
+        noteRecentDocument(path);
+        if (m_watcher)
+            m_watcher->watchFileAtURL(path);
+    }
     if (m_vault && !record.structureMigrated)
         m_vault->startAutoBackup();
     Q_EMIT projectLoaded(projectID, path);
@@ -311,6 +321,8 @@ QString ProjectFiles::createNewZundsProject()
 bool ProjectFiles::failOpen(const QString &path, const QString &reason, int nextDelayMs)
 {
     m_loading = false;
+    if (m_siteTemplateLoad == path)
+        m_siteTemplateLoad.clear();
     Q_EMIT projectLoadFailed(path, reason);
     QTimer::singleShot(nextDelayMs, this, &ProjectFiles::loadNextProject);
     return false;
@@ -355,6 +367,13 @@ void ProjectFiles::openProjectReporting(const QString &givenPath,
     const bool opened = processOpenZundsDoc(path);
     // A project open already is only selected: nothing is loaded, nothing fails.
     report(opened, opened ? QString() : tr("The project could not be opened."));
+}
+
+void ProjectFiles::openSiteTemplate(const QString &givenPath,
+                                    std::function<void(bool ok, const QString &error)> done)
+{
+    m_siteTemplateLoad = QFileInfo(givenPath).absoluteFilePath();
+    openProjectReporting(givenPath, std::move(done));
 }
 
 } // namespace zunds

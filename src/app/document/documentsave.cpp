@@ -34,6 +34,18 @@ const char kStoreErrorMessage[] = "Sorry there was an error and Zunds was unable
 
 } // namespace
 
+void ProjectFiles::showWorkingView()
+{
+    if (m_workingView.show)
+        m_workingView.show(tr("Zunds is working, this may take a few moments."));
+}
+
+void ProjectFiles::hideWorkingView()
+{
+    if (m_workingView.hide)
+        m_workingView.hide();
+}
+
 void ProjectFiles::saveDoc()
 {
     Record *active = activeRecord();
@@ -53,8 +65,13 @@ void ProjectFiles::saveDoc()
 void ProjectFiles::saveAsDoc()
 {
     Record *active = activeRecord();
-    if (!active || m_saveInProgress)
+    if (!active)
         return;
+    // A save is on its way: Save As refuses with the warning sound.
+    if (m_saveInProgress) {
+        m_document.playSound(QStringLiteral("Funk"));
+        return;
+    }
     active->structureMigrated = false;
     startSave(true);
 }
@@ -144,6 +161,7 @@ void ProjectFiles::getDocDataForSave(const QString &projectID, const QString &pa
         return;
     }
     m_saveInProgress = true;
+    showWorkingView();
     project->canvas->executeJS(QStringLiteral("resetMatches();"));
     QPointer<ProjectFiles> self(this);
     askCanvasForSave(project->canvas,
@@ -240,6 +258,7 @@ void ProjectFiles::finishSave(const QString &projectID, bool ok, const QString &
 {
     m_saveInProgress = false;
     m_document.executeJS(QStringLiteral("AEOM();"));
+    hideWorkingView();
     if (ok) {
         m_document.setProjectStateSaved(projectID);
         noteRecentDocument(documentPath(projectID));

@@ -86,6 +86,15 @@ public:
     // their stored paths (none when unset).
     using TempAssetPathsProvider = std::function<TempAssetPaths(const QString &projectID)>;
     void setTempAssetPathsProvider(TempAssetPathsProvider provider) { m_tempAssetPaths = std::move(provider); }
+    // The window's working view, shown while a project is saved: `show`
+    // puts it up with a text unless another operation has it up already,
+    // `hide` takes down what `show` put up.
+    struct WorkingView
+    {
+        std::function<void(const QString &text)> show;
+        std::function<void()> hide;
+    };
+    void setWorkingView(WorkingView view) { m_workingView = std::move(view); }
 
     // --- reset ---
     // New-project values of the project containers and the document's
@@ -116,6 +125,10 @@ public:
     // Opens `path` and reports once: after the project has loaded (or was
     // open already and is now selected), or with the reason it failed.
     void openProjectReporting(const QString &path, std::function<void(bool ok, const QString &error)> done);
+    // Opens a site template's project file as a new project without a file:
+    // it is not noted among the recent documents, and neither watched nor
+    // backed up under the template's path. Reports like openProjectReporting.
+    void openSiteTemplate(const QString &path, std::function<void(bool ok, const QString &error)> done);
     // A project made outside the load road (a duplicate): it has no file yet.
     void registerProject(const QString &projectID, const QString &untitledName = QString());
     void setUntitledName(const QString &projectID, const QString &name);
@@ -209,6 +222,8 @@ private:
                           QString *error, const QString &shownPage = QString());
     void finishSave(const QString &projectID, bool ok, const QString &error);
     void noteRecentDocument(const QString &path);
+    void showWorkingView();
+    void hideWorkingView();
     QString nextFreeSaveName(const QString &projectID) const;
 
     ZundsDocument &m_document;
@@ -223,9 +238,12 @@ private:
     QPointer<BackupVault> m_vault;
     QPointer<FileWatcher> m_watcher;
     TempAssetPathsProvider m_tempAssetPaths;
+    WorkingView m_workingView;
     ProjectState m_newProjectState;
     bool m_saveInProgress = false;
     bool m_loading = false;
+    // The file of the site template being opened as a new project.
+    QString m_siteTemplateLoad;
     int m_loadRetries = 0;
 };
 

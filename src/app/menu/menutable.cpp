@@ -201,7 +201,7 @@ std::vector<MenuSpec> buildTable()
               sub(-1, "Dev Tools", "devToolMenu", Sep)}));
     t.push_back(
         menu("helpMenu", "Help", "Help", true,
-             {item(0, "User Documentation", "openUserDocumentation"),
+             {item(0, "User Documentation", "openUserDocumentation"), item(-1, "Quick Start", "openSmartStart"),
               item(1, "Keyboard Shortcuts", mc::showKeyboardShortcuts, QKeySequence(Ctrl | Qt::Key_Slash)),
               item(2, "Zunds Store", "openStore", {}, Sep), item(3, "Community Forum", "openCommunityForum"),
               item(4, "Follow Zunds on X", "followOnX"), item(6, "Get Support", "getSupport", {}, Sep),

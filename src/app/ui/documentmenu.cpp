@@ -76,6 +76,7 @@ const QList<std::pair<const char *, QString>> &toolWindowCommands()
         {"openInteractionManager", toolwindow::interactionBuilder},
         {"openExtensionManager", toolwindow::extensionManager},
         {"openCodeEditor", toolwindow::codeEditor},
+        {"openSmartStart", QStringLiteral("quickStart")},
     };
     return commands;
 }

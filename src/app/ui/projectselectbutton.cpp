@@ -8,11 +8,13 @@
 #include "model/backup/backupvault.h"
 #include "platform/prompter.h"
 
+#include <QEvent>
 #include <QFileInfo>
 #include <QIcon>
 #include <QJsonObject>
 #include <QMenu>
 
+#include <algorithm>
 #include <utility>
 
 namespace zunds {
@@ -60,10 +62,35 @@ BackupVault *ProjectSelectButton::vault() const
     return m_files.backupVault();
 }
 
+int projectSelectButtonWidth(int windowWidth, int titleLength)
+{
+    const int greatest = windowWidth < 940    ? 270
+                         : windowWidth < 980  ? 300
+                         : windowWidth < 1038 ? 340
+                         : windowWidth < 1136 ? 380
+                         : windowWidth < 1230 ? 430
+                                              : 450;
+    const int wanted = 8 * titleLength + 25;
+    return wanted < 50 ? 100 : std::min(wanted, greatest);
+}
+
 void ProjectSelectButton::setMainWindowTitle(const QString &title)
 {
     setText(title);
+    setWindowTitleLength();
     refreshAutoBackupMenu();
+}
+
+void ProjectSelectButton::setWindowTitleLength()
+{
+    setFixedWidth(projectSelectButtonWidth(window()->width(), int(text().size())));
+}
+
+bool ProjectSelectButton::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == window() && event->type() == QEvent::Resize)
+        setWindowTitleLength();
+    return QToolButton::eventFilter(watched, event);
 }
 
 void ProjectSelectButton::refreshAutoBackupMenu()
@@ -192,6 +219,8 @@ void connectProjectSelectButton(mainAppWindow &window, ProjectSelectButton &butt
     mainAppWindow *w = &window;
     ProjectSelectButton *b = &button;
     button.setMainWindowTitle(window.windowTitle());
+    // The button's width follows the window's.
+    w->installEventFilter(b);
     QObject::connect(w, &QWidget::windowTitleChanged, b, &ProjectSelectButton::setMainWindowTitle);
     button.chooseRestoreLocation = [w](const QString &name) {
         return w->selectSaveLocation(

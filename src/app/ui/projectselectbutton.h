@@ -27,8 +27,13 @@ public:
     // Alerts go through the document's prompter.
     ProjectSelectButton(ProjectFiles &files, ZundsDocument &document, QWidget *parent = nullptr);
 
-    // Sets the button's title and rebuilds the drop-down for it.
+    // Sets the button's title, fits the button's width to it and rebuilds
+    // the drop-down for it.
     void setMainWindowTitle(const QString &title);
+    // The button's width for its title within its window's width: 8 points a
+    // character plus 25, at most what the window's width allows (270 to 450
+    // points), 100 for a title too short to read.
+    void setWindowTitleLength();
     // Rebuilds the drop-down from the active project and its vault folder
     // (the folder's size follows when it has been measured).
     void refreshAutoBackupMenu();
@@ -48,6 +53,9 @@ public:
     // Opens a folder in the file manager (the desktop's unless replaced).
     FolderOpener openFolder;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     BackupVault *vault() const;
     void populateAutoBackupDropdown();
@@ -60,6 +68,10 @@ private:
     bool m_measuring = false;
     bool m_measureAgain = false;
 };
+
+// The project button's width for a title of `titleLength` characters in a
+// window `windowWidth` points wide.
+int projectSelectButtonWidth(int windowWidth, int titleLength);
 
 // Connects the window's project button: its title follows the window's,
 // restores ask where through the save panel and may open the copy, and

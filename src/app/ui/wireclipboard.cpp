@@ -161,7 +161,7 @@ private:
         };
         h.canvasAssetPath = [](const QString &path) { return assetHooks().checkIfPathHasATempPath(path); };
         h.externalDrivePaths = [] { return assetHooks().externalDrivePaths(); };
-        h.patternAsset = [] { return assetHooks().chosenAssetIsPattern(); };
+        h.patternAsset = [](const QString &path) { return assetHooks().chosenAssetIsPattern(path); };
         h.errorAlert = [doc](const QString &title, const QString &message) {
             if (Prompter *p = doc->prompter())
                 p->basicAlert(title, message);

@@ -33,6 +33,7 @@
 #include <QPainter>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QTimer>
 #include <QProgressBar>
 #include <QResizeEvent>
 #include <QSaveFile>
@@ -106,6 +107,38 @@ ExportController::ExportController(mainAppWindow &window)
     // The outline and wireframe views come back as soon as the canvas is
     // done, not after the files are written.
     connect(m_run, &ExportRun::canvasReleased, this, &ExportController::reEnableViewModes);
+
+    // A project's save shows the sheet while the canvas gathers the project,
+    // unless a run has it up; it goes 0.6 seconds after the save.
+    m_hideAfterSave = new QTimer(this);
+    m_hideAfterSave->setSingleShot(true);
+    m_hideAfterSave->setInterval(600);
+    connect(m_hideAfterSave, &QTimer::timeout, this, [this] {
+        if (std::exchange(m_workingForSave, false) && !busy())
+            m_working->hide();
+    });
+    ProjectFiles::WorkingView working;
+    working.show = [this](const QString &text) {
+        if (m_workingForSave) {
+            m_hideAfterSave->stop();
+            return;
+        }
+        if (m_working->isVisible())
+            return;
+        m_workingForSave = true;
+        m_working->resetProgress();
+        m_working->setLoadingSheetLabel(text);
+        m_working->incrementProgressBar(10);
+        const QSize area = m_window.size();
+        m_working->setGeometry(area.width() / 2 - 150, area.height() - 150, 300, 80);
+        m_working->show();
+        m_working->raise();
+    };
+    working.hide = [this] {
+        if (m_workingForSave)
+            m_hideAfterSave->start();
+    };
+    ProjectFiles::of(document).setWorkingView(std::move(working));
 }
 
 ExportController *ExportController::of(mainAppWindow &window)

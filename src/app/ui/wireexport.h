@@ -11,6 +11,8 @@
 #include <memory>
 #include <optional>
 
+class QTimer;
+
 namespace zunds {
 
 struct MainMenuHandlers;
@@ -94,6 +96,10 @@ private:
     mainAppWindow &m_window;
     ExportRun *m_run = nullptr;
     workingUIViewController *m_working = nullptr; // a child of the window
+    // The sheet is up for a project's save (not for a run), and its hiding
+    // 0.6 seconds after the save.
+    bool m_workingForSave = false;
+    QTimer *m_hideAfterSave = nullptr;
     QString m_lastExportParent;
     QString m_lastExportFolder;
     QString m_projectID;

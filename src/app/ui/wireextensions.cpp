@@ -132,6 +132,7 @@ public:
                 if (manager)
                     manager->uninstallExtensionViaKeyboard();
             };
+            target.registrant = this;
             FocusedCommandTargets::instance().setTarget(FocusedCommandTargets::Owner::ExtensionManager, target);
         }
         if (panel->isMinimized())
@@ -142,8 +143,9 @@ public:
 
     ~ExtensionManagerHolder() override
     {
+        // Another window's later registration stays when this one goes.
         if (panel)
-            FocusedCommandTargets::instance().removeTarget(FocusedCommandTargets::Owner::ExtensionManager);
+            FocusedCommandTargets::instance().removeTarget(FocusedCommandTargets::Owner::ExtensionManager, this);
     }
 
     QPointer<appPanelWindow> panel;

@@ -176,6 +176,7 @@ public:
                 if (builder)
                     builder->duplicateKeyboardAction();
             };
+            target.registrant = this;
             FocusedCommandTargets::instance().setTarget(FocusedCommandTargets::Owner::InteractionBuilder, target);
         }
         if (panel->isMinimized())
@@ -229,10 +230,12 @@ void wireInteractions(mainAppWindow &window)
             keep->content->paste();
     };
     NeighbourHook<InteractionHooks>::install(hooks);
-    QObject::connect(&window, &QObject::destroyed, [raw = hooks.get()] {
+    // Another window's later registration stays when this one goes.
+    const void *registrant = windows;
+    QObject::connect(&window, &QObject::destroyed, [raw = hooks.get(), registrant] {
         if (&NeighbourHook<InteractionHooks>::get() == raw)
             NeighbourHook<InteractionHooks>::install(nullptr);
-        FocusedCommandTargets::instance().removeTarget(FocusedCommandTargets::Owner::InteractionBuilder);
+        FocusedCommandTargets::instance().removeTarget(FocusedCommandTargets::Owner::InteractionBuilder, registrant);
     });
 
     ToolWindowOpeners::instance().registerOpener(toolwindow::interactionBuilder, ToolWindowOpeners::heldPanelHooks(keep));

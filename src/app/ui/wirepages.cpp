@@ -230,16 +230,8 @@ void fillHost(mainAppWindow &window, PageOperations &pages)
     };
     host.openHelpPath = [w](const QString &path) { canvasViews(w->document()).handlers->openHelpPath(path); };
     host.openInTextEditor = [w](const QString &path) { openAttachmentInTextEditor(w->document(), path); };
-    // "Funk" is the system's warning beep here.
-    host.playSound = [doc = &window.document()](const QString &name) {
-        AppDelegate *delegate = AppDelegate::instance();
-        if (delegate && !delegate->prefs().boolValue(QStringLiteral("playSoundEffects")))
-            return;
-        if (name == QLatin1String("Funk"))
-            QApplication::beep();
-        else
-            doc->playSound(name);
-    };
+    // The program's sound table, which keeps quiet when sound effects are off.
+    host.playSound = [doc = &window.document()](const QString &name) { doc->playSound(name); };
 }
 
 // File ▸ Export ▸ Export As… ▸ Site Template: the saved project file and a

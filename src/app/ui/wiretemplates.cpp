@@ -155,7 +155,7 @@ PageTemplateSaver *makeSaver(mainAppWindow &window, QObject *owner)
         const pageObjPtr page = templatesActivePage(*doc);
         return page && page->type() == QLatin1String("code");
     };
-    host.playSound = [](const QString &) { QApplication::beep(); };
+    host.playSound = [doc](const QString &name) { doc->playSound(name); };
     host.projectClassNames = [] { return classSystemHooks().classNames(); };
     host.activePageID = [doc] {
         const ProjectState *state = templatesProjectState(*doc);
@@ -371,16 +371,15 @@ void wireTemplatesAndMenus(mainAppWindow &window)
         // where it goes.
         auto loaded = std::make_shared<QMetaObject::Connection>();
         *loaded = QObject::connect(files, &ProjectFiles::projectLoaded, files,
-                                   [doc, files, copy, loaded](const QString &projectID, const QString &path) {
+                                   [doc, copy, loaded](const QString &projectID, const QString &path) {
                                        if (QFileInfo(path).absoluteFilePath() != QFileInfo(copy).absoluteFilePath())
                                            return;
                                        QObject::disconnect(*loaded);
-                                       files->registerProject(projectID);
                                        doc->setProjectStateUnsaved(projectID);
                                        // The quick start sets the new site up.
                                        ToolWindowOpeners::instance().openToolWindow(QStringLiteral("quickStart"));
                                    });
-        files->openProjectReporting(copy, [loaded](bool ok, const QString &) {
+        files->openSiteTemplate(copy, [loaded](bool ok, const QString &) {
             if (!ok)
                 QObject::disconnect(*loaded);
         });

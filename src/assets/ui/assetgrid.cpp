@@ -377,15 +377,31 @@ bool assetManagerGridItem::helpEvent(QHelpEvent *event, QAbstractItemView *view,
     return QStyledItemDelegate::helpEvent(event, view, option, index);
 }
 
+QRect assetManagerGridItem::labelRect(const QRect &rect, const QModelIndex &index) const
+{
+    AssetTileInput input;
+    input.width = rect.width();
+    input.height = rect.height();
+    input.ext = index.data(AssetGridModel::ExtensionRole).toString();
+    input.listLayout = listLayout;
+    const AssetTileLayout layout = assetTileLayout(input);
+    if (layout.labelHidden)
+        return QRect();
+    return layout.label.translated(rect.topLeft()).toAlignedRect();
+}
+
 bool assetManagerGridItem::editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
                                        const QModelIndex &index)
 {
-    if (showRemoveFromGroup && event->type() == QEvent::MouseButtonRelease) {
+    if (event->type() == QEvent::MouseButtonRelease) {
         auto *mouse = static_cast<QMouseEvent *>(event);
-        if (removeButtonRect(option.rect.adjusted(1, 1, -1, -1)).contains(mouse->position().toPoint())) {
+        const QPoint pos = mouse->position().toPoint();
+        if (showRemoveFromGroup && removeButtonRect(option.rect.adjusted(1, 1, -1, -1)).contains(pos)) {
             Q_EMIT removeFromGroupClicked(index.data(AssetGridModel::IdRole).toString());
             return true;
         }
+        if (mouse->button() == Qt::LeftButton && labelRect(option.rect, index).contains(pos))
+            Q_EMIT labelClicked(index.row());
     }
     return QStyledItemDelegate::editorEvent(event, model, option, index);
 }

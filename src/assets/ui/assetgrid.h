@@ -81,9 +81,14 @@ public:
     // badge's or the button's text (empty for a badge that says nothing), or
     // none where the tile's own tooltip (its name) applies.
     std::optional<QString> toolTipAt(const QRect &rect, const QModelIndex &index, const QPoint &pos) const;
+    // Where the tile drawn in `rect` writes its name; empty while the tile is
+    // too narrow to show it.
+    QRect labelRect(const QRect &rect, const QModelIndex &index) const;
 
 Q_SIGNALS:
     void removeFromGroupClicked(const QString &id);
+    // A click (after it selected the tile) ended on the tile's name.
+    void labelClicked(int row);
 
 protected:
     bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,

@@ -41,6 +41,8 @@ void newAssetManager::buildSidebar()
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     auto *content = new QWidget(scroll);
+    // A short window scrolls the sidebar rather than squeezing it.
+    content->setMinimumHeight(700);
     auto *layout = new QVBoxLayout(content);
     m_noSelection = new QLabel(tr("No Selection"), content);
     m_noSelection->setAlignment(Qt::AlignCenter);
@@ -242,7 +244,12 @@ void newAssetManager::showSidebarFor()
     const bool editable = ext == QLatin1String("jpg") || ext == QLatin1String("jpeg") || ext == QLatin1String("png");
     const bool media = ext == QLatin1String("mp3") || ext == QLatin1String("mp4") || ext == QLatin1String("pdf");
     m_action->setVisible(record && (editable || media));
-    m_action->setText(media ? tr("Preview") : tr("Edit Asset"));
+    // An eye previews a PDF, a play button plays a video or sound, the crop
+    // symbol opens the image editor.
+    const QString actionText = media ? tr("Preview") : tr("Edit Asset");
+    setAppIcon(m_action, !media ? QStringLiteral("crop") : ext == QLatin1String("pdf") ? QStringLiteral("eye") : QStringLiteral("play"),
+               actionText);
+    m_action->setToolTip(actionText);
 
     // The details rows, with the size flagged as the export will feel it.
     // The label column is narrow for files whose rows carry long values.

@@ -1,13 +1,18 @@
 #include "assets/ui/missingassetwindow.h"
 
+#include "assets/assetdownload.h"
 #include "assets/assetrecords.h"
+#include "assets/codecs/imagedecoder.h"
+#include "controls/appicons.h"
 #include "platform/workspace.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -93,6 +98,52 @@ void missingAssetWindow::removeSelectedRows()
 
 // --- unused assets ---------------------------------------------------------------------------
 
+namespace {
+
+constexpr int kUnusedRowImageSide = 32;
+
+QPixmap unusedRowPixmap(const QImage &image)
+{
+    return image.isNull() ? QPixmap()
+                          : QPixmap::fromImage(image.scaled(kUnusedRowImageSide, kUnusedRowImageSide, Qt::KeepAspectRatio,
+                                                            Qt::SmoothTransformation));
+}
+
+// The row's picture: the file's own, a web image once it has arrived, or the
+// symbol of a zip, mp4, mp3 or pdf file (extensions as written, lower case).
+QLabel *unusedRowImage(const QString &path, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(QStringLiteral("unusedAssetImage"));
+    label->setFixedSize(kUnusedRowImageSide, kUnusedRowImageSide);
+    label->setAlignment(Qt::AlignCenter);
+    static const QHash<QString, QString> kinds = {{QStringLiteral("zip"), QStringLiteral("file-archive-o")},
+                                                  {QStringLiteral("mp4"), QStringLiteral("film")},
+                                                  {QStringLiteral("mp3"), QStringLiteral("music")},
+                                                  {QStringLiteral("pdf"), QStringLiteral("file-pdf-o")}};
+    const QString ext = QFileInfo(path.section(QLatin1Char('/'), -1).section(QLatin1Char('?'), 0, 0)).suffix();
+    if (kinds.contains(ext)) {
+        label->setPixmap(QPixmap::fromImage(
+            appIconImage(kinds.value(ext), 25, label->palette().color(QPalette::Disabled, QPalette::WindowText))));
+        label->setAccessibleName(ext);
+    } else if (isHostedPath(path)) {
+        QPointer<QLabel> target(label);
+        DownloadLimits limits;
+        limits.maxBytes = 20 * 1024 * 1024;
+        downloadAssetData(QUrl(path), limits, label, [target, path](DownloadResult result) {
+            if (!target || !result.data)
+                return;
+            if (const auto decoded = decodeImageData(*result.data, path))
+                target->setPixmap(unusedRowPixmap(decoded->image));
+        });
+    } else {
+        label->setPixmap(unusedRowPixmap(decodeImageThumbnail(path, 2 * kUnusedRowImageSide).value_or(QImage())));
+    }
+    return label;
+}
+
+} // namespace
+
 unusedAssetWindow::unusedAssetWindow(AssetDocument &document, QWidget *parent)
     : QWidget(parent), m_doc(document), m_count(new QLabel(this)), m_table(new QListWidget(this))
 {
@@ -138,6 +189,7 @@ void unusedAssetWindow::refreshTable()
         auto *line = new QHBoxLayout(cell);
         line->setContentsMargins(4, 2, 4, 2);
         auto *tick = new QCheckBox(path.section(QLatin1Char('/'), -1), cell);
+        line->addWidget(unusedRowImage(path, cell));
         tick->setChecked(m_ticks.at(row));
         connect(tick, &QCheckBox::toggled, this, [this, row](bool on) {
             if (row < m_ticks.size())

@@ -10,6 +10,7 @@
 #include "assets/ui/assetpreviewview.h"
 #include "assets/ui/hostedsheets.h"
 #include "colours/colourhooks.h"
+#include "controls/appicons.h"
 #include "controls/controltheme.h"
 #include "controls/ui/appassetcollectionview.h"
 #include "controls/ui/appmanagerframe.h"
@@ -34,6 +35,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QSlider>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
@@ -77,6 +79,8 @@ newAssetManager::newAssetManager(AssetManagerModel &model, QWidget *parent) : QW
     connect(&m_reorderTimer, &QTimer::timeout, this, [this] {
         // The tile was held still: manage mode, and the tile moves there.
         m_manage->setChecked(true);
+        if (m_model.document().host().playSound)
+            m_model.document().host().playSound(QStringLiteral("Morse"));
         if (m_pendingReorderRow >= 0 && !m_model.selection().isEmpty())
             m_model.moveItem(m_model.selection().first(), m_pendingReorderRow);
         m_pendingReorderRow = -1;
@@ -94,6 +98,7 @@ newAssetManager::newAssetManager(AssetManagerModel &model, QWidget *parent) : QW
             m_groupTable->selectRow(row);
         m_reloadingGroups = false;
     });
+    connect(&m_model, &AssetManagerModel::groupInserted, this, &newAssetManager::showLeftSidebar);
     connect(&m_model, &AssetManagerModel::editGroupName, this,
             [this](int row) { QTimer::singleShot(0, this, [this, row] { m_groupTable->editTextLabel(row); }); });
     connect(&m_model, &AssetManagerModel::selectionRequested, this,
@@ -143,6 +148,7 @@ void newAssetManager::showLeftSidebar()
 void newAssetManager::toggleEditSidebar()
 {
     m_split->toggleRightSidebar(!m_split->showRightPane());
+    scrollToActiveGridItem();
 }
 
 void newAssetManager::showEditSidebar()
@@ -166,6 +172,7 @@ void newAssetManager::buildGroups(QWidget *pane)
     auto *layout = new QVBoxLayout(pane);
     layout->setContentsMargins(8, 8, 4, 8);
     m_groupFilter = new QLineEdit(pane);
+    m_groupFilter->setObjectName(QStringLiteral("groupFilterField"));
     setFittingPlaceholder(m_groupFilter, tr("Filter Asset Groups"));
     m_groupFilter->setClearButtonEnabled(true);
     layout->addWidget(m_groupFilter);
@@ -206,9 +213,11 @@ void newAssetManager::buildGroups(QWidget *pane)
             return nullptr;
         auto *menu = new QMenu(tr("Context Menu"), this);
         menu->setAttribute(Qt::WA_DeleteOnClose);
-        menu->addAction(tr("Rename"), this, [this, row] { m_groupTable->editTextLabel(row); });
-        menu->addAction(tr("Duplicate"), this, [this, row] { m_model.processDuplicateIconGroup(row); });
-        menu->addAction(tr("Delete"), this, [this, row] { m_model.processRemoveAssetGroup(row); });
+        menu->addAction(appIcon(QStringLiteral("tag")), tr("Rename"), this, [this, row] { m_groupTable->editTextLabel(row); });
+        menu->addAction(appIcon(QStringLiteral("clone")), tr("Duplicate"), this,
+                        [this, row] { m_model.processDuplicateIconGroup(row); });
+        menu->addAction(appIcon(QStringLiteral("trash")), tr("Delete"), this,
+                        [this, row] { m_model.processRemoveAssetGroup(row); });
         return menu;
     };
     m_groupTable->validateDrop = [this](const QMimeData *data, int row, bool between) {
@@ -229,18 +238,31 @@ void newAssetManager::buildGroups(QWidget *pane)
             m_model.moveGroup(data->data(QLatin1String(appSetTableView::rowMimeType)).toInt(), row);
             return true;
         }
-        QStringList paths;
-        for (const QUrl &url : data->urls())
+        QStringList paths, addresses;
+        for (const QUrl &url : data->urls()) {
             if (url.isLocalFile())
                 paths << QFileInfo(url.toLocalFile()).canonicalFilePath();
+            else if (url.scheme().startsWith(QLatin1String("http")))
+                addresses << url.toString();
+        }
         paths.removeAll(QString());
         if (m_model.dragMode()) {
             if (!between)
                 m_model.addSelectionToGroupRow(row);
-        } else if (!paths.isEmpty()) {
-            if (!between)
+        } else if (!paths.isEmpty() || (!between && !addresses.isEmpty())) {
+            if (!between) {
+                // The row is selected, and its group shown, before the files join it.
+                m_reloadingGroups = true;
+                m_groupTable->selectRow(row);
+                m_reloadingGroups = false;
                 m_model.setSelectedGroupRow(row);
-            m_model.addNewAssets(paths);
+            }
+            if (!paths.isEmpty())
+                m_model.addNewAssets(paths);
+            // Web images dropped on a group become hosted assets of it.
+            if (!between)
+                for (int i = 0; i < addresses.size(); ++i)
+                    m_model.processAddHostedAsset(addresses.at(i), i == addresses.size() - 1);
         }
         return true;
     };
@@ -266,11 +288,17 @@ void newAssetManager::buildToolbar(QWidget *pane)
     generate->setVisible(imageGenerationAvailable());
     m_add->setMenu(addMenu);
     m_remove = new QToolButton(pane);
+    m_remove->setObjectName(QStringLiteral("removeAssetsBtn"));
     setAppIcon(m_remove, QStringLiteral("minus"), tr("Remove Assets"));
     m_remove->setToolTip(tr("Remove Assets"));
     m_remove->setPopupMode(QToolButton::InstantPopup);
     auto *removeMenu = new QMenu(m_remove);
-    removeMenu->addAction(tr("Delete Asset"), this, [this] { m_model.deleteSelectedAssets(); });
+    QAction *deleteItem = removeMenu->addAction(tr("Delete Asset"), this, [this] { m_model.deleteSelectedAssets(); });
+    deleteItem->setObjectName(QStringLiteral("deleteAssetMenuItem"));
+    // Offered only while some tile is selected.
+    deleteItem->setVisible(false);
+    connect(removeMenu, &QMenu::aboutToShow, deleteItem,
+            [this, deleteItem] { deleteItem->setVisible(!m_model.selection().isEmpty()); });
     removeMenu->addAction(tr("Delete All Unused"), this, [this] { Q_EMIT unusedAssetsRequested(); });
     m_remove->setMenu(removeMenu);
     m_search = new QLineEdit(pane);
@@ -325,6 +353,9 @@ void newAssetManager::buildToolbar(QWidget *pane)
     m_overlay->setStyleSheet(QStringLiteral("background: rgba(0,0,0,150); color: white; border-radius: 8px; padding: 6px 12px;"));
     m_overlay->hide();
     m_grid->installEventFilter(this);
+    m_grid->viewport()->installEventFilter(this);
+    connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, this, &newAssetManager::placeRenameInPlace);
+    connect(&m_model, &AssetManagerModel::gridReloaded, this, &newAssetManager::placeRenameInPlace, Qt::QueuedConnection);
 
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) { m_model.filterAssetsWithSearch(text); });
     connect(m_order, &QComboBox::activated, this, [this](int tag) {
@@ -356,16 +387,31 @@ void newAssetManager::buildToolbar(QWidget *pane)
     connect(m_grid, &appAssetCollectionView::rowsDeselected, this,
             [this] { m_model.setSelection(m_grid->selectedRows()); });
     connect(m_grid, &appAssetCollectionView::itemMenuRequested, this, &newAssetManager::showTileMenu);
+    connect(m_tile, &assetManagerGridItem::labelClicked, this, [this](int row) {
+        // A click on the name of a selected embedded tile renames it.
+        if (row >= 0 && row == m_pressedSelectedRow && row < m_model.filteredAssetArray().size() &&
+            m_model.selection().contains(row) && assetEmbeddedFlag(m_model.filteredAssetArray().at(row)))
+            renameAsset(row);
+        m_pressedSelectedRow = -1;
+    });
     connect(m_tile, &assetManagerGridItem::removeFromGroupClicked, this,
             [this](const QString &id) { m_model.removeAssetFromGroup(id); });
-    connect(m_grid, &appAssetCollectionView::dragStarted, this, [this] { m_model.setDragMode(true); });
+    connect(m_grid, &appAssetCollectionView::dragStarted, this, [this](const QList<int> &rows) {
+        m_model.setDragMode(true);
+        m_dragOriginalRow = rows.size() == 1 ? rows.first() : -1;
+    });
     connect(m_grid, &appAssetCollectionView::dragEnded, this, [this] {
         m_model.setDragMode(false);
+        m_dragOriginalRow = -1;
         m_overlay->hide();
         m_reorderTimer.stop();
         m_holdOverlayTimer.stop();
     });
     connect(m_grid, &appAssetCollectionView::collectionViewDragExit, this, [this] {
+        // A tile moved about in manage mode and then taken out of the grid
+        // goes back where it was: only a drop in the grid reorders.
+        if (m_model.editMode() && m_lastDragHadFiles && m_dragOriginalRow >= 0 && m_model.selection().size() == 1)
+            m_model.moveItem(m_model.selection().first(), m_dragOriginalRow);
         m_model.collectionViewDragExit();
         m_overlay->hide();
         m_reorderTimer.stop();
@@ -395,19 +441,20 @@ bool newAssetManager::isProjectAsset(const QUrl &url) const
     const QString text = url.scheme().contains(QLatin1String("http")) ? url.toString() : url.toLocalFile();
     if (text.contains(m_model.document().workingCopies().embeddedFolder()))
         return true;
-    for (const Value &record : m_model.filteredAssetArray())
+    // Any asset of the project, shown or not: a file that already is one is
+    // never offered again as a new one.
+    const Value assets = m_model.projectAssetArray();
+    for (const Value &record : assets.items())
         if (assetPath(record) == text || m_model.displayPath(record) == text)
             return true;
-    bool found = false;
-    for (const Value &record : m_model.groupAssetArray())
-        found = found || assetPath(record) == text;
-    return found;
+    return false;
 }
 
 Qt::DropAction newAssetManager::validateGridDrop(const QMimeData *data, int row, QPoint position)
 {
     m_lastDragPoint = position;
     const QList<QUrl> urls = data->urls();
+    m_lastDragHadFiles = std::any_of(urls.cbegin(), urls.cend(), [](const QUrl &url) { return url.isLocalFile(); });
     if (urls.isEmpty())
         return Qt::IgnoreAction;
     if (isProjectAsset(urls.first())) {
@@ -527,14 +574,31 @@ batchAssetProcessingSheet *newAssetManager::openBatchProcessingSheet()
     return sheet;
 }
 
+void newAssetManager::syncSearchFields()
+{
+    // The model empties the filters on its own (another project shown, a
+    // group added or removed); the fields show what it filters by.
+    for (auto [field, text] : {std::pair{m_search, m_model.searchText()}, {m_groupFilter, m_model.groupFilterText()}}) {
+        if (field && field->text() != text) {
+            QSignalBlocker block(field);
+            field->setText(text);
+        }
+    }
+}
+
 void newAssetManager::reloadGroups()
 {
+    syncSearchFields();
     m_reloadingGroups = true;
     m_groupModel->clear();
     const QList<Value> &groups = m_model.filteredGroupArray();
     for (int i = 0; i < groups.size(); ++i) {
         auto *item = new QStandardItem(groupName(groups.at(i)));
         const bool all = groupAttr(groups.at(i)) == kAllAssetGroup;
+        // "All" shows a grid, every other group a folder, in the secondary text colour.
+        item->setIcon(appIcon(all ? QStringLiteral("th-large") : QStringLiteral("folder"),
+                              palette().color(QPalette::Disabled, QPalette::WindowText)));
+        item->setData(tr("Set"), Qt::AccessibleDescriptionRole);
         item->setEditable(!all && i > 0);
         item->setDragEnabled(!all);
         m_groupModel->appendRow(item);
@@ -546,6 +610,7 @@ void newAssetManager::reloadGroups()
 
 void newAssetManager::reloadGrid()
 {
+    syncSearchFields();
     m_tile->showRemoveFromGroup = m_model.activeAssetGroupID() != kAllAssetGroup;
     m_gridModel->reload();
     m_grid->selectRows(m_model.selection());
@@ -583,6 +648,13 @@ void newAssetManager::setTileSize(int size)
     m_tile->tileSize = item;
     m_grid->setItemSize(item);
     Preferences().setReal(QStringLiteral("asset_library_size"), double(size));
+    scrollToActiveGridItem();
+}
+
+void newAssetManager::scrollToActiveGridItem()
+{
+    if (!m_model.selection().isEmpty())
+        m_grid->scrollTo(m_gridModel->index(m_model.selection().first()), QAbstractItemView::PositionAtCenter);
 }
 
 void newAssetManager::setLayout(bool list)
@@ -622,6 +694,11 @@ QPoint newAssetManager::aboveDraggedTile() const
 
 bool newAssetManager::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_grid->viewport() && event->type() == QEvent::MouseButtonPress) {
+        // Whether the pressed tile was selected before this press.
+        const QModelIndex index = m_grid->indexAt(static_cast<QMouseEvent *>(event)->position().toPoint());
+        m_pressedSelectedRow = index.isValid() && m_model.selection().contains(index.row()) ? index.row() : -1;
+    }
     if (watched == m_grid && event->type() == QEvent::Resize) {
         if (m_dropArea)
             m_dropArea->setGeometry(m_grid->rect());
@@ -698,10 +775,7 @@ void newAssetManager::runTileAction(int row, const QString &action, const QStrin
         selectThis();
         showEditSidebar();
     } else if (action == QLatin1String("renameAsset")) {
-        selectThis();
-        showEditSidebar();
-        m_name->setFocus();
-        m_name->selectAll();
+        renameAsset(row);
     } else if (action == QLatin1String("duplicateAsset")) {
         if (m_model.selection().isEmpty())
             selectThis();
@@ -755,6 +829,87 @@ void newAssetManager::runTileAction(int row, const QString &action, const QStrin
         if (host.setProjectStateUnsaved)
             host.setProjectStateUnsaved(host.activeProjectID());
     }
+}
+
+void newAssetManager::renameAsset(int row)
+{
+    if (row < 0 || row >= m_model.filteredAssetArray().size())
+        return;
+    m_grid->selectRows({row});
+    m_model.setSelection({row});
+    if (m_split->showRightPane()) {
+        showSidebarFor();
+        m_name->setFocus();
+        m_name->selectAll();
+        return;
+    }
+    renameInPlace(row);
+}
+
+void newAssetManager::renameInPlace(int row)
+{
+    const QModelIndex index = m_gridModel->index(row);
+    const QRect label = m_tile->labelRect(m_grid->visualRect(index), index);
+    if (label.isEmpty()) {
+        // A tile too narrow to show its name is renamed in the edit sidebar.
+        showEditSidebar();
+        m_name->setFocus();
+        m_name->selectAll();
+        return;
+    }
+    if (m_inlineName)
+        finishRenameInPlace();
+    m_inlineRecord = m_model.filteredAssetArray().at(row);
+    auto *field = new QLineEdit(m_grid->viewport());
+    field->setObjectName(QStringLiteral("inlineAssetName"));
+    field->setAlignment(m_grid->listLayout() ? Qt::AlignLeft : Qt::AlignHCenter);
+    field->setFrame(false);
+    m_inlineName = field;
+    placeRenameInPlace();
+    field->setText(QFileInfo(assetFileName(m_model.filteredAssetArray().at(row))).completeBaseName());
+    connect(field, &QLineEdit::textEdited, field, [this, field](const QString &text) {
+        field->setStyleSheet(m_model.assetNameFree(text) ? QString() : QStringLiteral("color: red;"));
+    });
+    connect(field, &QLineEdit::editingFinished, this, &newAssetManager::finishRenameInPlace);
+    field->show();
+    field->setFocus();
+    field->selectAll();
+}
+
+void newAssetManager::placeRenameInPlace()
+{
+    // The field rides on the tile's name while the grid scrolls or reloads.
+    if (!m_inlineName)
+        return;
+    const int row = int(m_model.filteredAssetArray().indexOf(m_inlineRecord));
+    const QModelIndex index = m_gridModel->index(row);
+    const QRect label = row < 0 ? QRect() : m_tile->labelRect(m_grid->visualRect(index), index);
+    m_inlineName->setVisible(!label.isEmpty());
+    if (!label.isEmpty())
+        m_inlineName->setGeometry(label.adjusted(0, -2, 0, 2));
+}
+
+void newAssetManager::finishRenameInPlace()
+{
+    QLineEdit *field = m_inlineName;
+    if (!field)
+        return;
+    m_inlineName = nullptr;
+    const QString text = field->text().trimmed();
+    const Value record = std::exchange(m_inlineRecord, Value());
+    field->hide();
+    field->deleteLater();
+    // An empty name leaves the asset as it was; the tile shows its name again.
+    // The record is the one the edit began on, wherever the grid moved it.
+    if (!text.isEmpty() && m_model.filteredAssetArray().contains(record)) {
+        const QString before = QFileInfo(assetFileName(record)).completeBaseName();
+        if (text != before) {
+            m_model.processRenameAsset(text, record);
+            if (m_model.document().host().setProjectStateUnsaved)
+                m_model.document().host().setProjectStateUnsaved(m_model.document().host().activeProjectID());
+        }
+    }
+    m_grid->viewport()->update();
 }
 
 // --- the select button ---

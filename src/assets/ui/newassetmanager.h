@@ -130,12 +130,15 @@ private:
     void buildGroups(QWidget *pane);
     void buildToolbar(QWidget *pane);
     void buildSidebar();
+    void syncSearchFields();
     void reloadGroups();
     void reloadGrid();
     void showSidebarFor();
     void showTileMenu(int row, const QPoint &globalPosition);
     void runTileAction(int row, const QString &action, const QString &identifier);
     void setTileSize(int size);
+    // Brings the first selected tile to the middle of the grid.
+    void scrollToActiveGridItem();
     void setLayout(bool list);
     Qt::DropAction validateGridDrop(const QMimeData *data, int row, QPoint position);
     bool acceptGridDrop(const QMimeData *data, int row);
@@ -147,6 +150,11 @@ private:
     void placeOverlay(QPoint centre);
     QPoint aboveDraggedTile() const;
     void nameEditingFinished();
+    // The tile's "Rename": in the edit sidebar when it shows, else on the tile.
+    void renameAsset(int row);
+    void renameInPlace(int row);
+    void placeRenameInPlace();
+    void finishRenameInPlace();
     // The preview's backdrop for the shown record's tile background and the theme.
     void paintPreviewBackdrop();
     // The preview's picture of the selected asset.
@@ -191,6 +199,8 @@ private:
     QTimer m_holdOverlayTimer;
     QPoint m_lastDragPoint; // the pointer of the drag over the grid (viewport)
     int m_pendingReorderRow = -1;
+    int m_dragOriginalRow = -1;    // where the one tile dragged from the grid was at the start
+    bool m_lastDragHadFiles = false; // the drag last seen over the grid carried file URLs
     bool m_reloadingGroups = false;
     // The edit sidebar.
     QWidget *m_sidebar = nullptr;
@@ -200,6 +210,9 @@ private:
     QWidget *m_previewBackdrop = nullptr; // assetImageContainerView
     QString m_previewBackdropKind;        // the shown record's bgcolor
     QLineEdit *m_name = nullptr;
+    QPointer<QLineEdit> m_inlineName; // the tile's name while it is renamed in place
+    archive::Value m_inlineRecord;    // the asset renamed in place
+    int m_pressedSelectedRow = -1; // the tile a press began on, when it was selected then
     QLineEdit *m_keywords = nullptr;
     QLineEdit *m_description = nullptr;
     aiButton *m_generateName = nullptr;

@@ -164,6 +164,8 @@ CanvasDrop::Operation CanvasDrop::draggingEntered(const CanvasDragFacts &facts, 
     QString path = dropPathOf(url);
     if (path.isEmpty())
         return Operation::None;
+    // Only the chosen pattern itself tiles; any other image is inserted.
+    const bool pattern = image && host.patternAsset && host.patternAsset(path);
     const bool hosted = path.startsWith(QLatin1String("http"));
     if (!hosted && image) {
         const qint64 size = QFileInfo(path).size();
@@ -202,7 +204,7 @@ CanvasDrop::Operation CanvasDrop::draggingEntered(const CanvasDragFacts &facts, 
         dropRun(host, QStringLiteral("multiImgDrop = true;"));
     dropRun(host, QStringLiteral("EID(%1,%2)")
                       .arg(jsLiteral(safeEscapeString(path)))
-                      .arg(host.patternAsset && host.patternAsset() ? 1 : 0));
+                      .arg(pattern ? 1 : 0));
     return Operation::Copy;
 }
 

@@ -47,7 +47,7 @@ public:
         std::function<bool(const QString &)> processAddingItem;
         std::function<QString(const QString &)> canvasAssetPath; // working copy of a path
         std::function<QStringList()> externalDrivePaths;
-        std::function<bool()> patternAsset; // the asset manager's chosen image is a pattern
+        std::function<bool(const QString &path)> patternAsset; // the dragged image is the asset manager's chosen pattern
         std::function<void(const QString &, const QString &)> errorAlert; // title, message
         // message, title, first button, second button: true for the first.
         std::function<bool(const QString &, const QString &, const QString &, const QString &)> ask;

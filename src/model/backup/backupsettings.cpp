@@ -136,15 +136,13 @@ int removeOldBackups(const QString &projectFolder, int keep)
     }
     if (files.size() <= keep)
         return 0;
-    std::stable_sort(files.begin(), files.end(), [](const QFileInfo &a, const QFileInfo &b) {
+    // One file per call, the oldest (the first of equally old ones by
+    // name): a lowered limit thins the folder out one backup at a time, so
+    // backups are never lost in a batch.
+    const auto oldest = std::min_element(files.cbegin(), files.cend(), [](const QFileInfo &a, const QFileInfo &b) {
         return a.lastModified() < b.lastModified();
     });
-    int removed = 0;
-    for (qsizetype i = 0; i < files.size() && files.size() - removed > keep; ++i) {
-        if (QFile::remove(files.at(i).absoluteFilePath()))
-            ++removed;
-    }
-    return removed;
+    return QFile::remove(oldest->absoluteFilePath()) ? 1 : 0;
 }
 
 bool copyFileReplacing(const QString &source, const QString &target)

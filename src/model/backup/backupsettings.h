@@ -62,9 +62,9 @@ struct BackupEntry
 // Files whose names carry no date are left out.
 QList<BackupEntry> listBackups(const QString &projectFolder, const QString &projectName);
 
-// Removes the oldest ".zund" files (by modification date; equal dates by
-// name) until at most `keep` remain. Returns the number removed. Errors are
-// ignored: a file that cannot be removed is skipped.
+// When more than `keep` ".zund" files are in the folder, removes the one with
+// the oldest modification date (equal dates: the first by name). Returns the
+// number removed (0 or 1). Errors are ignored.
 int removeOldBackups(const QString &projectFolder, int keep);
 
 // Copies `source` to `target` through a temporary file that replaces the

@@ -12,9 +12,7 @@ namespace zunds {
 
 // The operations of other subsystems that reading and writing a project
 // file apply to its texts. Each is a function so callers (and tests) can
-// supply the subsystem's own; defaultStorageHooks() wires what the tree
-// has, and a plain stand-in where the owning subsystem is not built yet
-// (each stand-in says what it does).
+// supply their own; defaultStorageHooks() wires the owning subsystems'.
 struct ProjectStorageHooks
 {
     // Reading.

@@ -1,6 +1,7 @@
 #include "site/settings/projectoverview.h"
 
 #include "model/project/projectstate.h"
+#include "model/text/displaytexts.h"
 #include "site/settings/projectoutput.h"
 
 #include <QCoreApplication>
@@ -48,13 +49,7 @@ QString overviewFrameworkTitle(const QString &value)
 
 QString overviewDuration(double seconds)
 {
-    const qint64 total = qint64(seconds + 0.5);
-    if (total < 60)
-        return overviewText("%1 s").arg(total);
-    const qint64 minutes = total / 60;
-    if (minutes < 60)
-        return overviewText("%1 min").arg(minutes);
-    return overviewText("%1 h %2 min").arg(minutes / 60).arg(minutes % 60, 2, 10, QLatin1Char('0'));
+    return formatTimeFromSeconds(qint64(seconds));
 }
 
 ProjectOverview projectOverview(const ProjectState &state, const OverviewLookups &lookups)
@@ -105,6 +100,7 @@ ProjectOverview projectOverview(const ProjectState &state, const OverviewLookups
         o.components << component;
     }
 
+    QVariantList lengths;
     for (const archive::Value &item : state.projectProgressData.deref().items()) {
         const archive::Value &entry = item.deref();
         OverviewSession session;
@@ -113,9 +109,10 @@ ProjectOverview projectOverview(const ProjectState &state, const OverviewLookups
         session.end = entry.value(QStringLiteral("end")).deref().toString();
         session.seconds = qMax(0.0, entry.value(QStringLiteral("length")).deref().toString().toDouble());
         o.totalSeconds += session.seconds;
+        lengths << session.seconds;
         o.sessions << session;
     }
-    o.facts << qMakePair(overviewText("Editing Time"), overviewDuration(o.totalSeconds));
+    o.facts << qMakePair(overviewText("Editing Time"), getTotalSessionTime(lengths));
     return o;
 }
 

@@ -46,7 +46,7 @@ struct OverviewLookups
 };
 
 ProjectOverview projectOverview(const ProjectState &state, const OverviewLookups &lookups);
-// "2 h 05 min", "4 min", "35 s".
+// Whole seconds as "2h:05m", "4m:00s", "35s".
 QString overviewDuration(double seconds);
 
 } // namespace zunds

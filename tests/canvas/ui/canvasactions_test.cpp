@@ -7,6 +7,7 @@
 #include "app/menu/ui/mainmenu.h"
 #include "app/shell/ui/documentshell.h"
 #include "app/shell/ui/sidebarpanel.h"
+#include "app/shell/toolwindowopeners.h"
 #include "app/shell/ui/toolwindow.h"
 #include "app/tabs/projecttabs.h"
 #include "app/ui/wirecanvasactions.h"
@@ -378,18 +379,33 @@ TEST(FocusTargets, AnOlderWindowClosingKeepsTheNewerWindowsTargets)
 {
     using Owner = FocusedCommandTargets::Owner;
     auto &targets = FocusedCommandTargets::instance();
+    auto &openers = ToolWindowOpeners::instance();
+    // The interaction builder and the extension manager, each window's own.
+    const auto openTools = [&] {
+        EXPECT_TRUE(openers.openToolWindow(toolwindow::interactionBuilder));
+        EXPECT_TRUE(openers.openToolWindow(toolwindow::extensionManager));
+    };
+    // The interaction builder opens for a window's open project.
+    QTemporaryDir olderDir, newerDir;
     auto *older = new mainAppWindow;
     PreviewController::of(*older)->publishWindow();
+    ASSERT_TRUE(openAndWait(*older, writeFixture(olderDir)));
+    openTools();
+    ASSERT_TRUE(targets.hasTarget(Owner::InteractionBuilder));
     {
         mainAppWindow newer;
         PreviewController::of(newer)->publishWindow();
+        ASSERT_TRUE(openAndWait(newer, writeFixture(newerDir)));
+        openTools();
         delete older;
-        EXPECT_TRUE(targets.hasTarget(Owner::DuplicateMoveWindow));
-        EXPECT_TRUE(targets.hasTarget(Owner::PublishSheet));
+        for (Owner owner : {Owner::DuplicateMoveWindow, Owner::PublishSheet, Owner::InteractionBuilder,
+                            Owner::ExtensionManager})
+            EXPECT_TRUE(targets.hasTarget(owner)) << int(owner);
         EXPECT_FALSE(targets.focused(Owner::PublishSheet));
     }
-    EXPECT_FALSE(targets.hasTarget(Owner::DuplicateMoveWindow));
-    EXPECT_FALSE(targets.hasTarget(Owner::PublishSheet));
+    for (Owner owner : {Owner::DuplicateMoveWindow, Owner::PublishSheet, Owner::InteractionBuilder,
+                        Owner::ExtensionManager})
+        EXPECT_FALSE(targets.hasTarget(owner)) << int(owner);
 }
 
 namespace {

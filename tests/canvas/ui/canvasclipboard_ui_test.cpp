@@ -3,9 +3,13 @@
 // and a picture on the clipboard becomes an embedded asset.
 #include "canvastestsupport.h"
 
+#include "app/document/documentassets.h"
 #include "app/menu/menucommands.h"
 #include "app/menu/ui/mainmenu.h"
 
+#include "assets/assethooks.h"
+#include "assets/assetmanagermodel.h"
+#include "assets/assetrecords.h"
 #include "canvas/clipboard/canvasclipboard.h"
 #include "canvas/clipboard/objectclipboard.h"
 #include "classes/classsystemhooks.h"
@@ -209,6 +213,56 @@ TEST_F(CanvasClipboardRoad, ADroppedPatternTilesItsSectionOnce)
     // A drag that leaves the canvas forgets the flag too.
     js(QStringLiteral("EID('img/other.png',1); MIDC(); EID('img/other.png');") + drop);
     EXPECT_EQ(count(QStringLiteral("img")), 2);
+}
+
+// While a pattern stays chosen in the asset manager, dragging that pattern
+// onto a section tiles its background; a photo dragged in from the file
+// manager afterwards is inserted as an image.
+TEST_F(CanvasClipboardRoad, OnlyTheChosenPatternTilesAndOtherImagesAreInserted)
+{
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    const QString tileFile = dir.filePath(QStringLiteral("tile.png"));
+    const QString photoFile = dir.filePath(QStringLiteral("photo.png"));
+    ASSERT_TRUE(picture.save(tileFile, "PNG"));
+    ASSERT_TRUE(picture.save(photoFile, "PNG"));
+    ASSERT_TRUE(assetHooks().processAddingNewAsset(tileFile, true));
+    AssetManagerModel &assets = DocumentAssets::of(&window)->manager();
+    int row = -1;
+    for (int i = 0; i < assets.filteredAssetArray().size(); ++i)
+        if (assets.displayPath(assets.filteredAssetArray().at(i)).endsWith(QLatin1String("tile.png")))
+            row = i;
+    ASSERT_GE(row, 0);
+    assets.setSelection({row});
+    assets.updateSelectedItemData(QStringLiteral("groups"), QStringLiteral("patterns"));
+    ASSERT_TRUE(assets.selectedRecord() && assetInGroup(*assets.selectedRecord(), QStringLiteral("patterns")));
+    const QString chosen = assets.displayPath(*assets.selectedRecord());
+
+    const auto dragIn = [&](const QString &file) {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(file)});
+        QDragEnterEvent enter(QPoint(200, 200), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&canvas(), &enter);
+        return enter.isAccepted();
+    };
+    const auto style = [&](const char *property) {
+        return js(QStringLiteral("document.getElementById('zund-1').style[%1]").arg(jsLiteral(QLatin1String(property))))
+            .toString();
+    };
+    // The page places what the drag announced where it lands.
+    const QString land = QStringLiteral("$('#text').trigger($.Event('drop')); ''");
+    ASSERT_TRUE(dragIn(chosen));
+    js(land);
+    EXPECT_TRUE(style("backgroundImage").contains(QLatin1String("tile.png"))) << style("backgroundImage").toStdString();
+    EXPECT_EQ(style("backgroundRepeat"), QStringLiteral("repeat"));
+    EXPECT_EQ(count(QStringLiteral("img")), 0);
+
+    ASSERT_TRUE(dragIn(photoFile));
+    js(land);
+    EXPECT_EQ(count(QStringLiteral("img")), 1);
+    EXPECT_FALSE(style("backgroundImage").contains(QLatin1String("photo.png"))) << style("backgroundImage").toStdString();
+    QDragLeaveEvent leave;
+    QCoreApplication::sendEvent(&canvas(), &leave);
 }
 
 // Edit ▸ Copy Classes takes the selected element's classes, Edit ▸ Paste

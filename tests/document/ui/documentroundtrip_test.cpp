@@ -5,13 +5,21 @@
 #include "zunddump.h"
 
 #include "app/document/projectfiles.h"
+#include "app/help/ui/workingsheet.h"
+#include "app/menu/ui/mainmenu.h"
 #include "app/ui/mainappwindow.h"
 #include "support/scriptedprompter.h"
 
+#include <QAction>
+#include <QEvent>
 #include <QFile>
+#include <QLabel>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <utility>
 
 using namespace zunds;
 using namespace zunds::test;
@@ -69,6 +77,78 @@ TEST(DocumentRoundTrip, OpenEditSaveSaveAsAndReopen)
         evaluateNow(*again.WKwebCanvas(), QStringLiteral("$('#doc-root .page.active-page').attr('id')")),
         QVariant(QStringLiteral("pc-2")));
     EXPECT_TRUE(again.document().changesSaved());
+}
+
+namespace {
+
+// Runs its step once, when the watched widget is shown.
+struct OnShow : QObject
+{
+    explicit OnShow(std::function<void()> step) : m_step(std::move(step)) {}
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && m_step)
+            std::exchange(m_step, {})();
+        return false;
+    }
+    std::function<void()> m_step;
+};
+
+} // namespace
+
+// While a save gathers the project from the canvas the working sheet says
+// so and Save As refuses with the warning sound; the sheet goes afterwards.
+TEST(DocumentRoundTrip, ASaveShowsTheWorkingSheetAndSaveAsWaitsForIt)
+{
+    QTemporaryDir dir;
+    const QString path = copyArchiveFixture(dir, QStringLiteral("full.zund"), QStringLiteral("Busy.zund"));
+    ASSERT_FALSE(path.isEmpty());
+    ScriptedPrompter prompter;
+    mainAppWindow window;
+    window.document().setPrompter(&prompter);
+    QStringList sounds;
+    window.document().setSoundPlayer([&sounds](const QString &name) { sounds << name; });
+    window.show();
+    ProjectFiles &files = ProjectFiles::of(window.document());
+    int panels = 0;
+    files.setSaveLocationChooser([&](const QString &) {
+        ++panels;
+        return std::optional<QString>();
+    });
+    ASSERT_TRUE(openAndWait(window, path));
+    window.WKwebCanvas()->executeJS(QStringLiteral("$('#doc-root .active-page p').text('Busy');"
+                                                   "window.webkit.messageHandlers.document.postMessage('change');"));
+    ASSERT_TRUE(waitUntil([&] { return !window.document().changesSaved(); }));
+
+    MainMenu *menu = MainMenu::current();
+    ASSERT_NE(menu, nullptr);
+    menu->validateMenuItems();
+    QAction *save = menu->actionForCommand(QStringLiteral("saveDoc"));
+    QAction *saveAs = menu->actionForCommand(QStringLiteral("saveAsDoc"));
+    ASSERT_TRUE(save && saveAs);
+    auto *sheet = window.findChild<workingUIViewController *>();
+    ASSERT_NE(sheet, nullptr);
+    std::optional<bool> saved;
+    QObject::connect(&files, &ProjectFiles::saveFinished, &window,
+                     [&](const QString &, bool ok, const QString &) { saved = ok; });
+    // The moment the sheet shows, the save is on its way: Save As then.
+    QString shownText;
+    bool askedSaveAs = false;
+    OnShow onShow([&] {
+        askedSaveAs = files.saveInProgress();
+        shownText = sheet->infoLabel()->text();
+        saveAs->trigger();
+    });
+    sheet->installEventFilter(&onShow);
+    save->trigger();
+    ASSERT_TRUE(waitUntil([&] { return saved.has_value(); }, 20000));
+    EXPECT_TRUE(*saved);
+    EXPECT_TRUE(askedSaveAs);
+    EXPECT_EQ(shownText, QStringLiteral("Zunds is working, this may take a few moments."));
+    EXPECT_TRUE(sounds.contains(QStringLiteral("Funk"))) << sounds.join(',').toStdString();
+    EXPECT_EQ(panels, 0);
+    EXPECT_TRUE(waitUntil([&] { return sheet->isHidden(); }, 5000));
+    EXPECT_TRUE(zundDump(path).contains(QStringLiteral("Busy")));
 }
 
 namespace {

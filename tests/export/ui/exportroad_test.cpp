@@ -406,6 +406,37 @@ TEST(ExportRoad, aFixedBackgroundStaysFixedOnTheExportedSite)
               QStringLiteral("fixed"));
 }
 
+// The head and tail code of the site and of a page reach the written page
+// without the code fields' indentation (three no-break spaces and a space).
+TEST(ExportRoad, headAndTailCodeLoseTheirEditorIndentation)
+{
+    if (!QFileInfo::exists(QStringLiteral(ZUNDS_BINARY_DIR "/tools/zund-export")))
+        GTEST_SKIP() << "zund-export is not built here";
+    QTemporaryDir dir;
+    const QString indent = QStringLiteral("\u00A0\u00A0\u00A0 ");
+    ProjectState state;
+    state.projectID = QStringLiteral("HEADTAIL");
+    state.headerExtraCodeGlobal = indent + QStringLiteral("<meta name=\"site-code\" content=\"1\">");
+    state.footerExtraCodeGlobal = indent + QStringLiteral("<!-- site tail -->");
+    pageObjPtr home = pageObj::create();
+    home->setHeaderExtraCode(indent + indent + QStringLiteral("<meta name=\"page-code\" content=\"2\">"));
+    home->setFooterExtraCode(indent + QStringLiteral("<!-- page tail -->"));
+    state.pageData = {home};
+    state.zundData = QStringLiteral("<div class=\"page\" id=\"pc-1\" data-page-id=\"1\"><section class=\"zund\">"
+                                    "<p>Home</p></section></div>");
+    const QString project = writeTestProject(dir.filePath(QStringLiteral("headtail.zund")), state);
+    ASSERT_FALSE(project.isEmpty());
+    QString errors;
+    ASSERT_EQ(runExportTool(project, dir.filePath(QStringLiteral("site")), &errors), 0) << errors.toStdString();
+    QFile page(dir.filePath(QStringLiteral("site/index.html")));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(page.readAll());
+    for (const char *code : {"<meta name=\"site-code\" content=\"1\">", "<!-- site tail -->",
+                             "<meta name=\"page-code\" content=\"2\">", "<!-- page tail -->"})
+        EXPECT_TRUE(html.contains(QLatin1String(code))) << code;
+    EXPECT_FALSE(html.contains(QChar(0x00A0))) << html.toStdString();
+}
+
 // A site larger than one load script and one page batch (1.3 million
 // characters): its markup reaches the canvas in pieces and comes back in
 // several batches while the writer writes. Every page holds its own text and

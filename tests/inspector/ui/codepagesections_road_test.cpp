@@ -1,16 +1,22 @@
-// The note section on a code page, in the real window and engine: what is
-// typed there changes the code page's element, never the design canvas
+// Notes and embellishments on a code page, in the real window and engine: what is
+// edited there changes the code page's element, never the design canvas
 // behind it.
 #include "../../code/ui/codepagetestsupport.h"
 
 #include "colours/colour.h"
 #include "colours/ui/colorpickerwell.h"
+#include "controls/ui/popoverbuttons.h"
 #include "inspector/panels/ui/layoutpanels.h"
 #include "inspector/panels/ui/textsectionpanels.h"
+#include "inspector/sidebarlayout.h"
 #include "inspector/ui/sidebar.h"
+#include "inspector/ui/sidebarviews.h"
+#include "platform/preferences.h"
 #include "model/text/jsliteral.h"
 
 #include <QLineEdit>
+#include <QScopeGuard>
+#include <QVariantAnimation>
 #include <QListWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -60,7 +66,10 @@ protected:
 
 } // namespace
 
-TEST_F(CodePageSectionsRoad, ANoteTypedOnACodePageChangesItsCode)
+// A note an element of the code carries is edited in its custom-attribute
+// row: double-click, a new value and Return change the code page's element,
+// never the design canvas behind it.
+TEST_F(CodePageSectionsRoad, ANoteEditedOnACodePageChangesItsCode)
 {
     auto code = [&] { return activeCodePage(window)->pageCode(); };
     auto canvasCount = [&](const char *selector) {
@@ -68,14 +77,39 @@ TEST_F(CodePageSectionsRoad, ANoteTypedOnACodePageChangesItsCode)
                            QStringLiteral("document.querySelectorAll(%1).length").arg(jsLiteral(QLatin1String(selector))))
             .toInt();
     };
+    auto *attrs = bar->findChild<CustomAttrPanel *>();
+    auto *table = attrs->findChild<QListWidget *>(QStringLiteral("customAttributeTableView"));
+    ASSERT_NE(table, nullptr);
+    // The section opens from its title bar, as a user opens it.
+    collapseSectionView *section = bar->sectionView(SidebarSection::CustomAttr);
+    ASSERT_TRUE(section && section->minimizeBtn());
+    const bool wasCollapsed = table->height() == 0;
+    const auto collapseAgain = qScopeGuard([&] {
+        if (wasCollapsed)
+            Preferences().setValue(sectionRow(SidebarSection::CustomAttr).collapseKey, false);
+    });
+    if (wasCollapsed)
+        QTest::mouseClick(section->minimizeBtn(), Qt::LeftButton);
+    clickCodeElement(*view, QStringLiteral("p#aside"));
+    ASSERT_TRUE(waitUntil([&] { return bar->idField()->text() == QLatin1String("aside"); }));
+    ASSERT_TRUE(waitUntil([&] {
+        return table->count() == 1 && table->height() > 0 && !section->findChild<QVariantAnimation *>();
+    }));
+    EXPECT_FALSE(bar->sectionView(SidebarSection::ElementNote)->isVisible());
 
-    // The note, half a second after the last key.
-    auto *note = bar->findChild<NotePanel *>()->findChild<QLineEdit *>(QStringLiteral("noteField"));
-    ASSERT_NE(note, nullptr);
-    note->setFocus();
-    QTest::keyClicks(note, QStringLiteral("Check copy"));
+    const QPoint row = table->visualItemRect(table->item(0)).center();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, row);
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, row);
+    auto *value = attrs->findChild<QLineEdit *>(QStringLiteral("customAttrValueField"));
+    ASSERT_TRUE(value);
+    ASSERT_TRUE(value->isVisible());
+    EXPECT_EQ(value->text(), QStringLiteral("Ask the client"));
+    value->selectAll();
+    QTest::keyClicks(value, QStringLiteral("Check copy"));
+    QTest::keyClick(value, Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return code().contains(QLatin1String("data-zunds-element-note=\"Check copy\"")); }))
         << code().toStdString();
+    EXPECT_FALSE(code().contains(QLatin1String("Ask the client")));
     EXPECT_EQ(canvasCount("[data-zunds-element-note]"), 0);
 }
 

@@ -1,6 +1,7 @@
 // The sidebar's fixed control titles and placeholders, before the language
 // adjustments, on a real sidebar with every panel built.
 #include "inspector/ui/sidebar.h"
+#include "inspector/panels/ui/customdatafeedmenu.h"
 
 #include "controls/controltheme.h"
 
@@ -79,6 +80,33 @@ TEST(SidebarLabels, PresetPicturesShowAndFollowTheAppearance)
     for (bool dark : {true, false, true}) {
         ControlTheme::instance().setAppDarkMode(dark);
         EXPECT_TRUE(everyPicture([dark](int grey) { return dark ? grey > 175 : (grey >= 0 && grey < 80); })) << dark;
+    }
+    ControlTheme::instance().setAppDarkMode(wasDark);
+}
+
+// The WordPress custom data items of a source pop-up show their own picture
+// after the preset items' pictures, and it follows the appearance too.
+TEST(SidebarLabels, CustomDataItemsShowTheirPictureInEitherAppearance)
+{
+    const bool wasDark = appDarkMode();
+    ControlTheme::instance().setAppDarkMode(false);
+    sidebar bar;
+    auto *source = bar.findChild<QComboBox *>(QStringLiteral("imageSourceBtn"));
+    ASSERT_TRUE(source);
+    const int presets = source->count();
+    refreshWPCustomDataMenu(source, CustomFieldGroup::Image, {QStringLiteral("hero")}, {QStringLiteral("banner")});
+    ASSERT_GT(source->count(), presets + 1);
+    QList<int> custom;
+    for (int i = 0; i < source->count(); ++i)
+        if (isCustomDataFeedItem(source, i) && !source->itemText(i).isEmpty())
+            custom << i;
+    ASSERT_FALSE(custom.isEmpty());
+    for (bool dark : {false, true, false}) {
+        ControlTheme::instance().setAppDarkMode(dark);
+        for (int i : custom) {
+            const int grey = visibleGrey(source->itemIcon(i));
+            EXPECT_TRUE(dark ? grey > 175 : (grey >= 0 && grey < 80)) << i << " dark " << dark << " grey " << grey;
+        }
     }
     ControlTheme::instance().setAppDarkMode(wasDark);
 }

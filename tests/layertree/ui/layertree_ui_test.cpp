@@ -1013,3 +1013,35 @@ TEST(LayerTreeUI, SoloModeFromTheOptionsAndExpandCollapseAllFromThePaneButtons)
     EXPECT_FALSE(w.view()->isExpanded(w.tree().model().indexForPath(w.pathOf(cardsID))));
 }
 
+
+// The pane's Delete Layer button deletes the row selected with a click, on
+// the page and in the tree; with nothing selected it does nothing.
+TEST(LayerTreeUI, TheDeleteLayerButtonDeletesTheSelectedRow)
+{
+    LayersWindow w;
+    ASSERT_TRUE(w.opened);
+    auto *remove = w.pane()->findChild<QToolButton *>(QStringLiteral("deleteLayerButton"));
+    ASSERT_NE(remove, nullptr);
+    EXPECT_EQ(remove->toolTip(), QStringLiteral("Delete Layer (%1)")
+                                     .arg(QKeySequence(Qt::CTRL | Qt::Key_Backspace).toString(QKeySequence::NativeText)));
+    const QString para = w.layerIDOf("'#zund-cards .card-text'");
+    const QString shapeBefore = treeShape(w.tree().layers());
+    w.view()->clearSelection();
+    QTest::mouseClick(remove, Qt::LeftButton);
+    EXPECT_EQ(w.eval(QStringLiteral("String($('#zund-cards .card-text').length)")), QStringLiteral("1"));
+
+    QString reported;
+    QObject::connect(&w.window->document(), &ZundsDocument::selectionChanged,
+                     [&](const QString &, const QVariantMap &data) {
+                         reported = data.value(QStringLiteral("elementID")).toString();
+                     });
+    const QModelIndex index = w.tree().model().indexForPath(w.pathOf(para));
+    w.view()->scrollTo(index);
+    QTest::mouseClick(w.view()->viewport(), Qt::LeftButton, {}, w.view()->visualRect(index).center());
+    ASSERT_TRUE(waitUntil([&] { return reported == para; }));
+    QTest::mouseClick(remove, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return w.pathOf(para).isEmpty(); }));
+    EXPECT_EQ(w.eval(QStringLiteral("String($('#zund-cards .card-text').length)")), QStringLiteral("0"));
+    EXPECT_NE(treeShape(w.tree().layers()), shapeBefore);
+    EXPECT_EQ(treeShape(w.tree().layers()), w.eval(QString::fromLatin1(domShapeScript)));
+}

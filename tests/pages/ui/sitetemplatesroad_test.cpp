@@ -7,6 +7,9 @@
 
 #include "app/document/wirepages.h"
 #include "app/menu/ui/mainmenu.h"
+#include "app/tabs/ui/apptabbar.h"
+#include "app/tabs/ui/apptabbaritem.h"
+#include "model/backup/backupvault.h"
 #include "app/ui/wirepages.h"
 #include "model/project/projectload.h"
 #include "model/project/projectwriter.h"
@@ -28,6 +31,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QThreadPool>
 #include <QToolButton>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -52,6 +56,8 @@ QString writeSiteTemplateFixture(const QTemporaryDir &dir, const QString &name)
     about->setName(QStringLiteral("About"));
     about->setTitle(QStringLiteral("About"));
     state.pageData = {home, about};
+    // Saved while its About page showed.
+    state.currentActivePage = QStringLiteral("3");
     swatchObjectPtr placeholder = swatchObject::create();
     swatchObjectPtr brand = swatchObject::create();
     brand->setSwatchID(QStringLiteral("57"));
@@ -174,9 +180,12 @@ TEST(SiteTemplatesRoad, anExportedSiteTemplateIsPreviewedThenStartsANewProjectWi
     // Open: a new project without a file, with the template's pages, class
     // and swatch.
     const QString before = window.document().activeOpenProjectID();
-    preview->openTemplateBtn()->click();
     PageOperations &pages = documentPageOperations(window.document());
     ProjectFiles &files = ProjectFiles::of(window.document());
+    const QStringList recentBefore = files.recentDocuments();
+    const QString vault = files.backupVault() ? files.backupVault()->settings().vaultFolder() : QString();
+    const QStringList vaultBefore = QDir(vault).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    preview->openTemplateBtn()->click();
     ASSERT_TRUE(waitUntil([&] {
         const QString id = window.document().activeOpenProjectID();
         const ProjectFiles::Record *record = files.record(id);
@@ -196,6 +205,21 @@ TEST(SiteTemplatesRoad, anExportedSiteTemplateIsPreviewedThenStartsANewProjectWi
     EXPECT_TRUE(brand);
     EXPECT_TRUE(files.hasUnsavedChanges());
     EXPECT_FALSE(loaded);
+    // A new project: titled so, and its private copy is neither a recent
+    // document nor backed up.
+    auto *bar = window.findChild<appTabBar *>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->tabItems().last()->title(), QStringLiteral("New Project"));
+    EXPECT_EQ(files.windowTitle(), QStringLiteral("Zunds"));
+    // It starts on its home page, whichever page the template was saved on.
+    EXPECT_EQ(state.currentActivePage, QStringLiteral("1"));
+    EXPECT_TRUE(waitUntil([&] {
+        return evaluateNow(*window.WKwebCanvas(), QStringLiteral("$('#doc-root .page.active-page').attr('id')")) ==
+               QVariant(QStringLiteral("pc-1"));
+    }));
+    EXPECT_EQ(files.recentDocuments(), recentBefore);
+    QThreadPool::globalInstance()->waitForDone();
+    EXPECT_EQ(QDir(vault).entryList(QDir::Dirs | QDir::NoDotAndDotDot), vaultBefore);
 
     // Outside start mode a tile offers no select button.
     pages.host().openNewPageSheet();

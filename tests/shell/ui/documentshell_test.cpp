@@ -16,6 +16,7 @@
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QMenu>
+#include <QMenuBar>
 #include <QScreen>
 #include <QSet>
 #include <QSignalSpy>
@@ -70,6 +71,19 @@ int averageGrey(const QImage &image)
         for (int x = 0; x < image.width(); x += 4, ++n)
             sum += qGray(image.pixel(x, y));
     return n ? int(sum / n) : 0;
+}
+
+// An item anywhere in the window's menus, by its title.
+QAction *menuItem(const QWidget *menu, const QString &title)
+{
+    for (QAction *action : menu->actions()) {
+        if (action->text().section(QLatin1Char('\t'), 0, 0) == title)
+            return action;
+        if (action->menu())
+            if (QAction *found = menuItem(action->menu(), title))
+                return found;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -163,6 +177,43 @@ TEST(DocumentWindowShell, SidebarsCollapseReopenAndKeepTheirWidthsAcrossARestart
     EXPECT_FALSE(second.split().showRightPane());
     EXPECT_TRUE(second.split().showLeftPane());
     second.shell().hideSideBar(1);
+}
+
+// The sidebars' visibility lives under the program's own keys; a choice
+// stored by an earlier build under the old names is carried over once.
+TEST(DocumentWindowShell, SidebarVisibilityIsReadFromTheStoredKeys)
+{
+    QTemporaryDir dir;
+    const QString path = copyArchiveFixture(dir, QStringLiteral("full.zund"), QStringLiteral("Keys.zund"));
+    ASSERT_FALSE(path.isEmpty());
+    {
+        Preferences prefs;
+        prefs.setBool("mainAppRightSidebar", false);
+        prefs.remove("mainAppLeftSidebar");
+        prefs.setBool("mainWindowShowLeftSidebar", false);
+    }
+    {
+        OpenWindow window(path);
+        ASSERT_TRUE(window.opened);
+        EXPECT_FALSE(window.split().showRightPane());
+        EXPECT_FALSE(window.split().showLeftPane());
+        Preferences prefs;
+        EXPECT_FALSE(prefs.contains("mainWindowShowLeftSidebar"));
+        EXPECT_FALSE(prefs.boolValue("mainAppLeftSidebar"));
+
+        // Shown again from the Interface menu: the same keys record it.
+        for (const char *title : {"Show Layer Tree", "Show Inspector"}) {
+            QAction *item = menuItem(window.window->menuBar(), QLatin1String(title));
+            ASSERT_NE(item, nullptr) << title;
+            item->trigger();
+        }
+        EXPECT_TRUE(window.split().showLeftPane());
+        EXPECT_TRUE(window.split().showRightPane());
+    }
+    Preferences prefs;
+    EXPECT_TRUE(prefs.boolValue("mainAppLeftSidebar"));
+    EXPECT_TRUE(prefs.boolValue("mainAppRightSidebar"));
+    EXPECT_FALSE(prefs.contains("mainWindowShowRightSidebar"));
 }
 
 TEST(DocumentWindowShell, WindowFrameComesBackOnItsScreen)

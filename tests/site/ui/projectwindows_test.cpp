@@ -120,14 +120,14 @@ TEST(ProjectWindows, TheOverviewShowsSessionsAndMissingComponentNames)
     }
     QTableWidget *sessions = overview->sessionTable();
     ASSERT_EQ(sessions->rowCount(), 2);
-    EXPECT_EQ(sessions->item(0, 3)->text(), "2 h 00 min");
+    EXPECT_EQ(sessions->item(0, 3)->text(), "2h:00m");
     EXPECT_EQ(sessions->item(1, 1)->text(), "11:30:00");
     QTableWidget *facts = overview->factTable();
     QString editing;
     for (int row = 0; row < facts->rowCount(); ++row)
         if (facts->item(row, 0)->text() == "Editing Time")
             editing = facts->item(row, 1)->text();
-    EXPECT_EQ(editing, "2 h 30 min");
+    EXPECT_EQ(editing, "2h:30m");
     // The page names the component the program has not installed.
     QTableWidget *components = overview->componentTable();
     ASSERT_EQ(components->rowCount(), 1);

@@ -15,6 +15,8 @@
 #include "app/tabs/ui/newprojectsheet.h"
 #include "app/ui/mainappwindow.h"
 #include "app/ui/projectselectbutton.h"
+#include "fonts/ui/fontpageview.h"
+#include "fonts/ui/webfontmenu.h"
 #include "app/ui/wiresections.h"
 #include "canvas/undo/canvasundo.h"
 #include "model/project/projectload.h"
@@ -26,6 +28,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QMessageBox>
 #include <QTimer>
 #include <QCheckBox>
@@ -701,6 +704,72 @@ TEST_F(TwoProjects, LanguageRestartWaitsForTheProjectsAndStopsOnCancel)
     EXPECT_EQ(quits, 1);
     EXPECT_TRUE(delegate.relaunchOnExit());
     EXPECT_TRUE(tabs().tabBar().tabIDs().isEmpty());
+}
+
+// "Close All Other Tabs" from a tab's context menu: saved projects close at
+// once, an edited one stops at its question, and the kept tab stays.
+TEST_F(TwoProjects, CloseAllOtherTabsFromATabsMenuAsksOnlyAboutEditedProjects)
+{
+    const QString pathC = copyArchiveFixture(dir, QStringLiteral("full.zund"), QStringLiteral("Gamma.zund"));
+    ASSERT_TRUE(openAndWait(window, pathC));
+    const QString idC = window.document().activeOpenProjectID();
+    tabs().selectProjectWithID(idB);
+    ASSERT_EQ(window.document().activeOpenProjectID(), idB);
+    window.document().setProjectStateUnsaved();
+    tabs().selectProjectWithID(idA);
+    answerQuestions({SaveChoice::DontSave});
+
+    appTabBar *bar = window.tabBar();
+    ASSERT_EQ(bar->tabItems().size(), 3);
+    appTabBarItem *kept = bar->tabItems().first();
+    ASSERT_EQ(kept->tabID, idA);
+    bool chosen = false;
+    QTimer::singleShot(0, &window, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction *action : menu->actions())
+            if (action->text() == QLatin1String("Close All Other Tabs")) {
+                chosen = true;
+                action->trigger();
+            }
+        menu->close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, kept->rect().center(), kept->mapToGlobal(kept->rect().center()));
+    QApplication::sendEvent(kept, &event);
+    ASSERT_TRUE(chosen);
+    ASSERT_TRUE(waitUntil([&] { return bar->tabItems().size() == 1; }, 20000)) << bar->tabItems().size();
+    EXPECT_EQ(bar->tabItems().first()->tabID, idA);
+    EXPECT_EQ(asked, QStringList{idB});
+    EXPECT_EQ(window.document().activeOpenProjectID(), idA);
+    EXPECT_EQ(tabs().cache().getCachedProjectWithID(idC), nullptr);
+    EXPECT_EQ(tabs().cache().getCachedProjectWithID(idB), nullptr);
+}
+
+// The web font menu follows the project shown: its liked fonts are marked.
+TEST_F(TwoProjects, TheFontMenuMarksTheLikedFontsOfTheProjectShown)
+{
+    files().projectState(idA)->likedFonts = archive::Value::fromVariant(QVariantList{QStringLiteral("Sans Serif")});
+    files().projectState(idB)->likedFonts = archive::Value::fromVariant(QVariantList{});
+    webFontMenu *menu = webFontMenu::sidebarMenu(&window);
+    ASSERT_NE(menu, nullptr);
+    FontPageView &page = *menu->webView();
+    const QString liked = QStringLiteral("$('#webFontList li.liked').map(function(){return this.id;}).get().join(',')");
+    const auto likedAre = [&](const char *ids) {
+        return waitUntil([&] {
+            return evaluateNow(page, QStringLiteral("$('#sans-serif').length")).toInt() == 1 &&
+                   evaluateNow(page, liked).toString() == QLatin1String(ids);
+        }, 10000);
+    };
+    EXPECT_TRUE(likedAre("")) << evaluateNow(page, liked).toString().toStdString();
+    appTabBar *bar = window.tabBar();
+    ASSERT_EQ(bar->tabItems().size(), 2);
+    QTest::mouseClick(bar->tabItems().first(), Qt::LeftButton);
+    ASSERT_EQ(window.document().activeOpenProjectID(), idA);
+    EXPECT_TRUE(likedAre("sans-serif")) << evaluateNow(page, liked).toString().toStdString();
+    QTest::mouseClick(bar->tabItems().last(), Qt::LeftButton);
+    ASSERT_EQ(window.document().activeOpenProjectID(), idB);
+    EXPECT_TRUE(likedAre("")) << evaluateNow(page, liked).toString().toStdString();
 }
 
 // Tab and Shift+Tab in the canvas switch to the next and the previous project

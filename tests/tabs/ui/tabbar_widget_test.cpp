@@ -89,6 +89,8 @@ TEST_F(TabBarWidgetFixture, ItemsFollowTheModelAndClicksSelect)
     // "New Project" from the first tab's insert menu puts the tab second.
     std::unique_ptr<QMenu> menu(bar.tabItems()[0]->buildInsertMenu(nullptr));
     EXPECT_EQ(menu->title(), QStringLiteral("Insert Menu"));
+    for (const char *title : {"New Project", "Duplicate Project", "Recents"})
+        EXPECT_FALSE(menuAction(menu.get(), title)->icon().isNull()) << title;
     QMenu *recents = menuAction(menu.get(), "Recents")->menu();
     ASSERT_NE(recents, nullptr);
     EXPECT_EQ(recents->actions().first()->text(), QStringLiteral("No Recents"));

@@ -158,3 +158,37 @@ TEST_F(BackupWindow, ThePreferencesSwitchStopsAndRestartsBackups)
     EXPECT_TRUE(vault().autoBackupActive());
     EXPECT_EQ(vault().timerInterval(), BackupSettings::current().intervalMilliseconds());
 }
+
+TEST_F(BackupWindow, TheProjectButtonsWidthFollowsItsTitleAndTheWindow)
+{
+    auto *button = window.findChild<ProjectSelectButton *>(QStringLiteral("projectSelectBtn"));
+    ASSERT_NE(button, nullptr);
+    // The opened project's name, 7 characters: 8 points each plus 25.
+    EXPECT_EQ(button->text(), QStringLiteral("Harbour"));
+    struct Case
+    {
+        int windowWidth;
+        int titleLength;
+        int buttonWidth;
+    };
+    for (const Case &c : {Case{1000, 14, 137}, Case{1000, 50, 340}, Case{1000, 0, 100}, Case{900, 60, 270},
+                          Case{979, 60, 300}, Case{1100, 60, 380}, Case{1200, 60, 430}, Case{1400, 60, 450},
+                          Case{1400, 50, 425}, Case{1400, 3, 100}}) {
+        window.resize(c.windowWidth, 800);
+        window.setWindowTitle(QString(c.titleLength, QLatin1Char('x')));
+        EXPECT_TRUE(waitUntil([&] { return window.width() == c.windowWidth; }, 5000));
+        // The width the button is given (the row beside the sidebars may
+        // squeeze a wide one by a few points).
+        EXPECT_TRUE(waitUntil([&] { return button->maximumWidth() == c.buttonWidth; }, 5000))
+            << c.windowWidth << " wide, " << c.titleLength << " characters: " << button->maximumWidth();
+    }
+    // As the user sees it: a short title takes its own width, and a narrower
+    // window narrows the button under the same long title.
+    window.resize(1000, 800);
+    window.setWindowTitle(QString(14, QLatin1Char('x')));
+    EXPECT_TRUE(waitUntil([&] { return button->width() == 137; }, 5000)) << button->width();
+    window.setWindowTitle(QString(50, QLatin1Char('x')));
+    ASSERT_TRUE(waitUntil([&] { return button->width() == 340; }, 5000)) << button->width();
+    window.resize(950, 800);
+    EXPECT_TRUE(waitUntil([&] { return button->width() == 300; }, 5000)) << button->width();
+}

@@ -11,6 +11,7 @@
 #include "app/document/projectfiles.h"
 #include "app/menu/menucommands.h"
 #include "app/menu/ui/mainmenu.h"
+#include "app/shell/shellflags.h"
 #include "app/shell/toolwindowopeners.h"
 #include "app/tabs/projecttabs.h"
 #include "app/tabs/ui/appprojectwindow.h"
@@ -528,4 +529,46 @@ TEST(DocumentMenu, OpenRecentListsProjectsByNameAndAGoneFileSaysSo)
                              "deleted."));
     EXPECT_TRUE(window.document().openProjectDataArray().isEmpty());
     RecentProjects(prefs).clear();
+}
+
+// Help ▸ Quick Start opens the quick start over the window at any time, and
+// again after it was closed.
+TEST(DocumentMenu, QuickStartOpensFromTheHelpMenu)
+{
+    mainAppWindow window;
+    window.resize(1100, 700);
+    window.show();
+    QAction *item = MainMenu::current()->itemWithTitle("helpMenu", "Quick Start");
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(commandEnabled("openSmartStart"));
+    ToolWindowOpeners &openers = ToolWindowOpeners::instance();
+    for (int round = 0; round < 2; ++round) {
+        item->trigger();
+        ASSERT_TRUE(waitUntil([&] { return openers.isToolWindowVisible(QStringLiteral("quickStart")); }, 5000));
+        QWidget *content = nullptr;
+        for (QWidget *widget : QApplication::allWidgets())
+            if (widget->objectName() == QLatin1String("smartStartWindow"))
+                content = widget;
+        ASSERT_NE(content, nullptr);
+        EXPECT_TRUE(content->isVisible());
+        EXPECT_TRUE(openers.toggleToolWindow(QStringLiteral("quickStart")));
+        EXPECT_FALSE(openers.isToolWindowVisible(QStringLiteral("quickStart")));
+    }
+}
+
+// A click on the window while a project window is open is refused with the
+// program's warning sound, played through its sound table.
+TEST(DocumentMenu, AClickRefusedWhileAProjectWindowIsOpenSoundsFunk)
+{
+    mainAppWindow window;
+    window.resize(1100, 700);
+    window.show();
+    QStringList played;
+    window.document().setSoundPlayer([&played](const QString &name) { played << name; });
+    shellFlags().duplicateWindowOpen = true;
+    QTest::mouseClick(window.shell(), Qt::LeftButton, {}, QPoint(300, 300));
+    shellFlags().duplicateWindowOpen = false;
+    EXPECT_EQ(played, QStringList{"Funk"});
+    QTest::mouseClick(window.shell(), Qt::LeftButton, {}, QPoint(300, 300));
+    EXPECT_EQ(played, QStringList{"Funk"});
 }

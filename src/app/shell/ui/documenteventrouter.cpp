@@ -80,8 +80,9 @@ void DocumentEventRouter::routeMouseDown(QWidget *hit, const QMouseEvent &event)
         m_window->activateWindow();
     if (!actions.selectProjectID.isEmpty() && m_document)
         m_document->selectProjectWithID(actions.selectProjectID);
-    if (actions.playRefusalSound)
-        QApplication::beep();
+    // The program's own warning sound, silent when sound effects are off.
+    if (actions.playRefusalSound && m_document)
+        m_document->playSound(QStringLiteral("Funk"));
     if (actions.resetFindMatches && m_document)
         m_document->executeJS(QStringLiteral("resetMatches();"));
     if (performActions)

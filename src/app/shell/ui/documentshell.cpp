@@ -20,12 +20,13 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
+#include <utility>
 #include <QVBoxLayout>
 
 namespace zunds {
 
-const char *const DocumentShell::leftSidebarKey = "mainWindowShowLeftSidebar";
-const char *const DocumentShell::rightSidebarKey = "mainWindowShowRightSidebar";
+const char *const DocumentShell::leftSidebarKey = "mainAppLeftSidebar";
+const char *const DocumentShell::rightSidebarKey = "mainAppRightSidebar";
 const char *const DocumentShell::lastLeftWidthKey = "mainWindowLastLeftSidebarWidth";
 const char *const DocumentShell::lastRightWidthKey = "mainWindowLastRightSidebarWidth";
 const char *const DocumentShell::frameAutosaveName = "mainAppWindow";
@@ -99,11 +100,19 @@ void DocumentShell::setUpSplitView()
     m_split->rightSidebarUserDefaultsKey = QLatin1String(rightSidebarKey);
     m_split->lastLeftWidthUserDefaultsKey = QLatin1String(lastLeftWidthKey);
     m_split->lastRightWidthUserDefaultsKey = QLatin1String(lastRightWidthKey);
-    // A first start shows both sidebars.
+    // Earlier builds kept the visibility under other names: carry a stored
+    // choice over once. A first start shows both sidebars.
     Preferences prefs;
-    for (const char *key : {leftSidebarKey, rightSidebarKey})
-        if (!prefs.contains(QLatin1String(key)))
+    const std::pair<const char *, const char *> keys[] = {
+        {"mainWindowShowLeftSidebar", leftSidebarKey}, {"mainWindowShowRightSidebar", rightSidebarKey}};
+    for (const auto &[oldKey, key] : keys) {
+        if (prefs.contains(QLatin1String(oldKey))) {
+            prefs.setBool(QLatin1String(key), prefs.boolValue(QLatin1String(oldKey)));
+            prefs.remove(QLatin1String(oldKey));
+        } else if (!prefs.contains(QLatin1String(key))) {
             prefs.setBool(QLatin1String(key), true);
+        }
+    }
     m_split->setUp();
     m_splitSetUp = true;
     emitMenuTitles();

@@ -1,5 +1,5 @@
 #include "app/tabs/ui/apptabbaritem.h"
-
+#include "controls/appicons.h"
 #include "controls/controltheme.h"
 #include "controls/ui/appstyle.h"
 
@@ -86,25 +86,25 @@ void appTabBarItem::setSelected(bool selected)
 QMenu *appTabBarItem::buildInsertMenu(QWidget *parent)
 {
     auto *menu = new QMenu(QStringLiteral("Insert Menu"), parent);
-    QAction *newProject = menu->addAction(QStringLiteral("New Project"));
+    QAction *newProject = menu->addAction(appIcon(QStringLiteral("plus-square")), QStringLiteral("New Project"));
     newProject->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     connect(newProject, &QAction::triggered, this, [this] {
         Q_EMIT insertPositionRequested(this);
         Q_EMIT newProjectRequested(this);
     });
-    QAction *duplicate = menu->addAction(QStringLiteral("Duplicate Project"));
+    QAction *duplicate = menu->addAction(appIcon(QStringLiteral("clone")), QStringLiteral("Duplicate Project"));
     duplicate->setShortcut(QKeySequence(Qt::META | Qt::Key_D));
     connect(duplicate, &QAction::triggered, this, [this] {
         Q_EMIT insertPositionRequested(this);
         Q_EMIT duplicateRequested(this);
     });
-    QMenu *recents = menu->addMenu(QStringLiteral("Recents"));
+    QMenu *recents = menu->addMenu(appIcon(QStringLiteral("clock-o")), QStringLiteral("Recents"));
     const auto entries = recentProjects ? recentProjects() : QList<QPair<QString, QString>>{};
     if (entries.isEmpty()) {
         recents->addAction(tr("No Recents"))->setEnabled(false);
     }
     for (const auto &entry : entries) {
-        QAction *item = recents->addAction(entry.first);
+        QAction *item = recents->addAction(appIcon(QStringLiteral("file-o")), entry.first);
         item->setData(entry.second);
         const QString path = entry.second;
         connect(item, &QAction::triggered, this, [this, path] {
@@ -201,7 +201,7 @@ void appTabBarItem::mouseReleaseEvent(QMouseEvent *event)
 void appTabBarItem::contextMenuEvent(QContextMenuEvent *event)
 {
     QMenu menu(QStringLiteral("Context Menu"), this);
-    QAction *closeOthers = menu.addAction(QStringLiteral("Close All Other Tabs"));
+    QAction *closeOthers = menu.addAction(appIcon(QStringLiteral("window-close")), QStringLiteral("Close All Other Tabs"));
     connect(closeOthers, &QAction::triggered, this, [this] { Q_EMIT closeAllOtherTabsRequested(this); });
     QAction *moveToWindow = menu.addAction(tr("Move to New Window"));
     connect(moveToWindow, &QAction::triggered, this, [this] { Q_EMIT moveProjectToWindow(tabID); });

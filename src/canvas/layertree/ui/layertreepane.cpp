@@ -7,6 +7,7 @@
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -113,6 +114,24 @@ layerTreePane::layerTreePane(LayerTreeController &controller, Preferences &prefs
                 expand ? &layerTreeOutlineView::expandAllTreeLayers : &layerTreeOutlineView::collapseAllTreeLayers);
         bar->insertWidget(at++, button);
     }
+    // Deletes the selected layer, as its key does.
+    auto *deleteButton = new QToolButton(this);
+    deleteButton->setObjectName(QStringLiteral("deleteLayerButton"));
+    const QString deleteTip =
+        tr("Delete Layer (%1)").arg(QKeySequence(Qt::CTRL | Qt::Key_Backspace).toString(QKeySequence::NativeText));
+    setAppIcon(deleteButton, QStringLiteral("trash-o"), QStringLiteral("\u232b"));
+    deleteButton->setToolTip(deleteTip);
+    deleteButton->setAccessibleName(deleteTip);
+    deleteButton->setFocusPolicy(Qt::NoFocus);
+    connect(deleteButton, &QToolButton::clicked, this, [this] {
+        const QString action = QStringLiteral("deleteObject");
+        if (!m_tree->canvasCommand || m_tree->selectionModel()->selectedRows().isEmpty())
+            return;
+        if (m_tree->canvasCommandAvailable && !m_tree->canvasCommandAvailable(action))
+            return;
+        m_tree->canvasCommand(action, {}, false);
+    });
+    bar->insertWidget(at++, deleteButton);
 
     connect(&controller, &LayerTreeController::treeFilled, this, &layerTreePane::toggleNoContentLabel);
     connect(&controller, &LayerTreeController::rowsEdited, this, &layerTreePane::toggleNoContentLabel);

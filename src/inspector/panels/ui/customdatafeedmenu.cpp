@@ -1,5 +1,7 @@
 #include "inspector/panels/ui/customdatafeedmenu.h"
 
+#include "inspector/panels/ui/elementspanel.h"
+
 #include <QComboBox>
 
 namespace zunds {
@@ -45,7 +47,9 @@ void refreshWPCustomDataMenu(QComboBox *box, CustomFieldGroup group, const QStri
         box->addItem(title);
         box->setItemData(box->count() - 1, kCustomDataFeedTag, kTagRole);
         box->setItemData(box->count() - 1, groupName(group), kGroupRole);
+        box->setItemData(box->count() - 1, QStringLiteral("wp-menu-item-special"), kMenuPictureRole);
     }
+    showPresetPictures(box);
 }
 
 bool isCustomDataFeedItem(const QComboBox *box, int index)

@@ -279,15 +279,15 @@ void showPresetPictures(QComboBox *popup)
         return;
     const bool dark = appDarkMode();
     const qreal scale = qApp ? qApp->devicePixelRatio() : 1.0;
-    const PresetMenu *menu = presetMenu(popup->objectName());
-    if (!menu) {
-        for (int row = 0; row < popup->count(); ++row) {
-            const QIcon picture = tintedPicture(popup->itemData(row, kMenuPictureRole).toString());
-            if (!picture.isNull())
-                popup->setItemIcon(row, picture);
-        }
-        return;
+    // Items added after a preset menu's own (the WordPress custom data items) name theirs.
+    for (int row = 0; row < popup->count(); ++row) {
+        const QIcon picture = tintedPicture(popup->itemData(row, kMenuPictureRole).toString());
+        if (!picture.isNull())
+            popup->setItemIcon(row, picture);
     }
+    const PresetMenu *menu = presetMenu(popup->objectName());
+    if (!menu)
+        return;
     // Separators of the pop-up stand for no item of the menu.
     for (int row = 0, i = 0; row < popup->count() && i < menu->items.size(); ++row) {
         if (popup->itemData(row, Qt::AccessibleDescriptionRole).toString() == QLatin1String("separator"))
