@@ -367,36 +367,6 @@ TEST_F(LibraryBars, ComponentBarKeysInfoHeartAndRows)
         EXPECT_EQ(item->isChecked(), item->data().toInt() == 2) << item->text().toStdString();
 }
 
-namespace {
-
-// The darkest grey level of the ink in columns [from, to) of an item's picture.
-int darkestIn(const QImage &image, int from, int to)
-{
-    int darkest = 255;
-    for (int x = std::max(0, from); x < std::min(to, image.width()); ++x)
-        for (int y = 0; y < image.height(); ++y)
-            darkest = std::min(darkest, qGray(image.pixel(x, y)));
-    return darkest;
-}
-
-// The first and last columns with ink (darker than the menu's face).
-std::pair<int, int> inkColumns(const QImage &image)
-{
-    const int face = qGray(image.pixel(image.width() - 2, 1));
-    int first = -1, last = -1;
-    for (int x = 0; x < image.width(); ++x)
-        for (int y = 0; y < image.height(); ++y)
-            if (qGray(image.pixel(x, y)) < face - 60) {
-                if (first < 0)
-                    first = x;
-                last = x;
-                break;
-            }
-    return {first, last};
-}
-
-} // namespace
-
 // In the library menu the count after a library's name is drawn grey while
 // the name keeps the menu's own dark text; keys still move through the items
 // and Return chooses one, which then shows as checked.
@@ -421,20 +391,10 @@ TEST_F(LibraryBars, LibraryMenuTitlesShowTheirCountInGreyAndKeysStillChoose)
 
     for (QAction *action : {menu->actions().first(), core}) {
         SCOPED_TRACE(action->text().toStdString());
-        const QImage item = menu->grab(menu->actionGeometry(action)).toImage();
-        const auto [first, last] = inkColumns(item);
-        ASSERT_GE(first, 0);
-        // The name ends where the small count begins, counted back from the
-        // end of the ink; the check box before the name is left out.
-        const QString name = action->text().section(QLatin1Char(' '), 0, -3);
-        QFont small = menu->font();
-        small.setPointSizeF(10);
-        const int nameEnd = last - QFontMetrics(small).horizontalAdvance(action->text().mid(name.size()));
-        const int nameWidth = menu->fontMetrics().horizontalAdvance(name);
-        EXPECT_LT(darkestIn(item, nameEnd - nameWidth / 2, nameEnd - 2), 60) << "the name keeps the dark text";
-        const int countLevel = darkestIn(item, last - 12, last + 1);
-        EXPECT_GT(countLevel, 70) << "the count is grey, not the name's colour";
-        EXPECT_LT(countLevel, 200) << "the count is drawn";
+        const MenuTitleLevels levels = menuTitleLevels(menu, action, action->text().section(QLatin1Char(' '), 0, -3));
+        EXPECT_LT(levels.plain, 60) << "the name keeps the dark text";
+        EXPECT_GT(levels.rest, 70) << "the count is grey, not the name's colour";
+        EXPECT_LT(levels.rest, 200) << "the count is drawn";
     }
 
     // Down to "All", past the separator to the core library, Return chooses it.
