@@ -281,6 +281,11 @@ QString ClassManager::descriptionOf(const QString &bareName) const
     return text.isEmpty() ? QLatin1String(kNoDescription) : text;
 }
 
+void ClassManager::descriptionTyped()
+{
+    m_store.host().setProjectStateUnsaved();
+}
+
 void ClassManager::setDescription(const QString &bareName, const QString &description)
 {
     m_store.setDescription(checkIfClassNeedsDot(bareName), description);

@@ -71,6 +71,8 @@ public:
     bool isLocked(const QString &bareName) const;
     void toggleLock(const QString &bareName);
     QString descriptionOf(const QString &bareName) const;
+    // A description being typed: the project has unsaved changes from the first key.
+    void descriptionTyped();
     void setDescription(const QString &bareName, const QString &description);
     void editClass(const QString &bareName);
 

@@ -6,11 +6,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QFontMetrics>
+#include <QImage>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -84,6 +87,46 @@ inline bool clickMenuBarItem(QMenuBar *bar, const QString &top, const QString &i
         return false;
     }
     return false;
+}
+
+// The darkest grey levels of a shown menu item's title: of its plain part
+// `plain` and of the end of the small rest after it (255 where no ink).
+struct MenuTitleLevels
+{
+    int plain = 255;
+    int rest = 255;
+};
+inline MenuTitleLevels menuTitleLevels(QMenu *menu, QAction *action, const QString &plain)
+{
+    const QImage item = menu->grab(menu->actionGeometry(action)).toImage();
+    auto darkest = [&item](int from, int to) {
+        int level = 255;
+        for (int x = std::max(0, from); x < std::min(to, item.width()); ++x)
+            for (int y = 0; y < item.height(); ++y)
+                level = std::min(level, qGray(item.pixel(x, y)));
+        return level;
+    };
+    // The last column with ink, darker than the menu's face.
+    const int face = qGray(item.pixel(item.width() - 2, 1));
+    int last = -1;
+    for (int x = 0; x < item.width(); ++x)
+        for (int y = 0; y < item.height(); ++y)
+            if (qGray(item.pixel(x, y)) < face - 60) {
+                last = x;
+                break;
+            }
+    MenuTitleLevels levels;
+    if (last < 0)
+        return levels;
+    // The plain part ends where the small rest begins, counted back from the
+    // end of the ink; a check box or icon before it is left out.
+    QFont small = menu->font();
+    small.setPointSizeF(10);
+    const int plainEnd = last - QFontMetrics(small).horizontalAdvance(action->text().mid(plain.size()));
+    const int plainWidth = menu->fontMetrics().horizontalAdvance(plain);
+    levels.plain = darkest(plainEnd - plainWidth / 2, plainEnd - 2);
+    levels.rest = darkest(last - 12, last + 1);
+    return levels;
 }
 
 } // namespace zunds::test

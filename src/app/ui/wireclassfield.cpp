@@ -36,6 +36,7 @@ void wireClassField(mainAppWindow &window, sidebar &bar)
 
     // Suggestions: the highlighted one is what Return takes; a click adds it.
     auto *list = new ClassAutoCompleteList(*autoComplete, field->lineEdit(), &window);
+    list->setFrameAnchor(bar.classFieldMainContainer());
     QPointer<sidebar> keepBar(&bar);
     QObject::connect(autoComplete, &ClassAutoComplete::changed, &bar,
                      [keepBar, autoComplete] { keepBar->setPendingAutoCompleteClass(autoComplete->choice()); });

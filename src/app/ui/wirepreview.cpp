@@ -15,6 +15,7 @@
 #include "app/ui/wireexport.h"
 #include "app/ui/wiremailservers.h"
 #include "app/ui/wirethumbs.h"
+#include "controls/ui/appstyle.h"
 #include "model/text/canvasstate.h"
 #include "canvas/actions/focusedcommandtargets.h"
 #include "canvas/zoom/ui/canvasbg.h"
@@ -172,7 +173,9 @@ void PreviewController::showWorkspace(bool show)
             // Each page with its menu title and thumbnail; choosing one shows
             // it on the canvas too, so leaving the preview stays on it.
             for (const pageObjPtr &page : state->pageData) {
-                QAction *item = menu->addAction(getPageMenuItemTitle(*page, state->homePageID).text);
+                const PageMenuTitle title = getPageMenuItemTitle(*page, state->homePageID);
+                QAction *item = menu->addAction(title.text);
+                setMenuItemGreyFrom(item, title.plainLength);
                 const QImage thumb = QImage::fromData(page->thumbData());
                 if (!thumb.isNull())
                     item->setIcon(QPixmap::fromImage(thumb.scaled(48, 36, Qt::KeepAspectRatio, Qt::SmoothTransformation)));

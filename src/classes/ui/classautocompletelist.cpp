@@ -58,6 +58,16 @@ void ClassAutoCompleteList::rebuild()
     reposition();
 }
 
+void ClassAutoCompleteList::setFrameAnchor(QWidget *frame)
+{
+    if (m_frame)
+        m_frame->removeEventFilter(this);
+    m_frame = frame;
+    if (frame)
+        frame->installEventFilter(this);
+    reposition();
+}
+
 void ClassAutoCompleteList::reposition()
 {
     QWidget *host = parentWidget();
@@ -66,15 +76,19 @@ void ClassAutoCompleteList::reposition()
         hide();
         return;
     }
-    const QPoint below = m_anchor->mapTo(host, QPoint(0, m_anchor->height()));
+    QWidget *frame = m_frame && m_frame->isVisible() && m_frame->isAncestorOf(m_anchor) ? m_frame.data()
+                                                                                       : m_anchor.data();
+    const QPoint below = frame->mapTo(host, QPoint(0, frame->height()));
     const int height = classAutoCompleteHeight(m_model.suggestions().size()) + 2;
-    setGeometry(below.x(), below.y() + 2, std::max(160, m_anchor->width()), height);
+    setGeometry(below.x(), below.y() + 2, std::max(160, frame->width()), height);
     show();
     raise();
 }
 
 bool ClassAutoCompleteList::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_frame && (event->type() == QEvent::Move || event->type() == QEvent::Resize) && isVisible())
+        reposition();
     if (watched == m_anchor) {
         switch (event->type()) {
         case QEvent::FocusIn:

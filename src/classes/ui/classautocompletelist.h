@@ -20,6 +20,9 @@ public:
     ClassAutoCompleteList(ClassAutoComplete &model, QWidget *anchor, QWidget *host);
 
     QListWidget *table() const { return m_table; }
+    // The box around the field: the list takes its x and width and hangs
+    // below it. Without one the list lines up with the field itself.
+    void setFrameAnchor(QWidget *frame);
     // Shows the list when there is something to offer and the field is being edited.
     void reposition();
 
@@ -35,6 +38,7 @@ private:
 
     ClassAutoComplete &m_model;
     QPointer<QWidget> m_anchor;
+    QPointer<QWidget> m_frame;
     QListWidget *m_table = nullptr;
 };
 

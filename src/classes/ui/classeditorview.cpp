@@ -499,6 +499,14 @@ bool ClassEditorView::eventFilter(QObject *watched, QEvent *event)
             && takeUndoRedoKeys(event, [this](bool redoKey) { redoKey ? redo() : undo(); }))
             return true;
     }
+    if (watched == m_grid && event->type() == QEvent::Resize) {
+        // A full-width segmented row is taller in a narrow grid: the heights
+        // follow the width without a rebuild.
+        const double width = m_grid->width() - 20;
+        for (auto it = m_items.cbegin(); it != m_items.cend(); ++it)
+            if (it.value() && cssItemKind(it.key()) == CSSItemKind::Segmented)
+                it.value()->setMinimumHeight(cssItemHeight(it.key(), QString(), width));
+    }
     if (watched == m_grid && event->type() == QEvent::Resize && m_model.hasClass() &&
         twoPerRow() != m_lastTwoPerRow) {
         // Not from inside the grid's own resize: its rows are remade.

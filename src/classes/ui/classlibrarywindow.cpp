@@ -2,6 +2,7 @@
 
 #include "classes/classlibrary.h"
 #include "classes/classnames.h"
+#include "controls/appicons.h"
 #include "controls/ui/appstyle.h"
 
 #include <QLineEdit>
@@ -40,7 +41,7 @@ ClassLibraryWindow::ClassLibraryWindow(ClassLibrary &library, Question ask, QWid
     layout->addWidget(m_table, 1);
 
     auto *menu = new QMenu(tr("Contextual Menu"), this);
-    menu->addAction(tr("Delete Class"), this, [this] { removeSelectedClasses(); });
+    menu->addAction(appIcon(QStringLiteral("trash")), tr("Delete Class"), this, [this] { removeSelectedClasses(); });
     connect(m_table, &QListWidget::customContextMenuRequested, this,
             [this, menu](const QPoint &pos) { menu->popup(m_table->viewport()->mapToGlobal(pos)); });
     connect(m_table, &QListWidget::itemSelectionChanged, this,

@@ -518,7 +518,10 @@ void ClassManagerWindow::editDescription(const QString &bareName, QWidget *ancho
         m_descField->setObjectName(QStringLiteral("descField"));
         m_descField->setMinimumWidth(240);
         layout->addWidget(m_descField);
-        connect(m_descField, &QLineEdit::textEdited, this, [this] { m_descriptionEdited = true; });
+        connect(m_descField, &QLineEdit::textEdited, this, [this] {
+            m_descriptionEdited = true;
+            m_manager.descriptionTyped();
+        });
         connect(m_descField, &QLineEdit::returnPressed, popup, &QWidget::hide);
         m_descriptionPopover = popup;
     }

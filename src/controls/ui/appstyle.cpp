@@ -5,6 +5,8 @@
 #include "controls/controltheme.h"
 
 #include <QProgressBar>
+#include <QAction>
+#include <QMenu>
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
@@ -464,6 +466,74 @@ void AppStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *optio
     QProxyStyle::drawPrimitive(element, option, painter, widget);
 }
 
+namespace {
+
+const char *const greyFromProperty = "zundsMenuGreyFrom";
+
+// Where the base style ends the ink of the item's title: the right-most
+// column that differs between the item drawn with its title and without.
+int menuTitleInkEnd(const QProxyStyle &style, const QStyleOptionMenuItem &item, const QWidget *widget)
+{
+    const QSize size = item.rect.size();
+    auto render = [&](const QString &text) {
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        QStyleOptionMenuItem copy(item);
+        copy.rect = QRect(QPoint(0, 0), size);
+        copy.text = text;
+        style.QProxyStyle::drawControl(QStyle::CE_MenuItem, &copy, &p, widget);
+        return image;
+    };
+    const QImage with = render(item.text);
+    const QImage without = render(QString());
+    for (int x = size.width() - 1; x >= 0; --x)
+        for (int y = 0; y < size.height(); ++y)
+            if (with.pixel(x, y) != without.pixel(x, y))
+                return item.rect.left() + x + 1;
+    return -1;
+}
+
+// Draws a menu item; an item marked with setMenuItemGreyFrom gets its plain
+// part from the base style and the rest after it, small and grey.
+void drawTwoRunMenuItem(const QProxyStyle &style, QStyleOptionMenuItem &item, const QColor &grey,
+                        QPainter *painter, const QWidget *widget)
+{
+    const auto *menu = qobject_cast<const QMenu *>(widget);
+    const QAction *action = menu ? menu->actionAt(item.rect.center()) : nullptr;
+    const int from = action ? action->property(greyFromProperty).toInt() : 0;
+    const qsizetype tab = item.text.indexOf(QLatin1Char('\t'));
+    const QString title = tab < 0 ? item.text : item.text.left(tab);
+    if (from <= 0 || from >= title.size()) {
+        style.QProxyStyle::drawControl(QStyle::CE_MenuItem, &item, painter, widget);
+        return;
+    }
+    const QString rest = title.mid(from);
+    item.text = title.left(from) + (tab < 0 ? QString() : item.text.mid(tab));
+    style.QProxyStyle::drawControl(QStyle::CE_MenuItem, &item, painter, widget);
+    QStyleOptionMenuItem plainOnly(item);
+    plainOnly.text = title.left(from);
+    const int x = menuTitleInkEnd(style, plainOnly, widget);
+    if (x < 0)
+        return;
+    QFont small = item.font;
+    small.setPointSizeF(10);
+    painter->save();
+    painter->setFont(small);
+    painter->setPen(grey);
+    const QRect area(x, item.rect.top(), std::max(0, item.rect.right() - x), item.rect.height());
+    painter->drawText(area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, rest);
+    painter->restore();
+}
+
+} // namespace
+
+void setMenuItemGreyFrom(QAction *item, int from)
+{
+    if (item)
+        item->setProperty(greyFromProperty, from);
+}
+
 void AppStyle::drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
                            const QWidget *widget) const
 {
@@ -508,7 +578,10 @@ void AppStyle::drawControl(ControlElement element, const QStyleOption *option, Q
         // The menu's own rounded face shows through the item.
         copy.palette.setBrush(QPalette::Window, Qt::transparent);
         copy.palette.setBrush(QPalette::Button, Qt::transparent);
-        QProxyStyle::drawControl(element, &copy, painter, widget);
+        const QColor grey = !(option->state & State_Enabled) ? c.disabledText
+                            : (option->state & State_Selected) ? c.accentText
+                                                               : c.secondaryText;
+        drawTwoRunMenuItem(*this, copy, grey, painter, widget);
         return;
     }
     case CE_MenuEmptyArea:

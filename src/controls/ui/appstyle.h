@@ -5,6 +5,7 @@
 #include <QProxyStyle>
 
 class QAbstractButton;
+class QAction;
 class QApplication;
 class QLabel;
 class QProgressBar;
@@ -82,6 +83,11 @@ public:
     QSize sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &size,
                            const QWidget *widget = nullptr) const override;
 };
+
+// Draws the menu item's title from character `from` on in the small grey
+// type of a secondary note ("Contact" then " - /info/contact.php"); 0 or a
+// position at the end draws the whole title plainly.
+void setMenuItemGreyFrom(QAction *item, int from);
 
 // Gives a button the icon-font glyph `glyph` (appicons.h) and keeps `text`
 // as its accessible name and tool tip when it has none; where the font is

@@ -83,6 +83,9 @@ void LibraryGridItem::setSelected(bool selected)
 
 void LibraryGridItem::updateButtons(bool hovered)
 {
+    // While organising, a click selects the tile: hovering offers no buttons.
+    if (m_grid->multipleSelection)
+        hovered = false;
     m_like->setVisible(m_like->isEnabled() && (hovered || m_tile.favourite));
     m_preview->setVisible(m_preview->isEnabled() && hovered);
     m_info->setVisible(m_info->isEnabled() && hovered);
@@ -327,7 +330,8 @@ void LibraryGrid::reload()
             if (tile->tile().key == selectedKey) {
                 selectItem(tile->section(), tile->item(), false);
                 break;
-            }    Q_EMIT reloaded();
+            }
+    Q_EMIT reloaded();
 }
 
 void LibraryGrid::relayout()

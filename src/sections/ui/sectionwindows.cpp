@@ -382,6 +382,17 @@ void SectionWindows::showLibraryPopover(QWidget *anchor)
     popover->show();
 }
 
+void SectionWindows::resetProductPopover()
+{
+    if (!m_productPopover)
+        return;
+    if (auto *spinner = m_productPopover->findChild<QProgressBar *>(QStringLiteral("progressSpinner")))
+        spinner->hide();
+    if (auto *action = m_productPopover->findChild<QPushButton *>(QStringLiteral("actionBtn")))
+        action->show();
+    m_productPopover->close();
+}
+
 void SectionWindows::showProductPopover(const QVariantMap &record, QWidget *anchor, const QRect &target)
 {
     delete m_productPopover;
@@ -413,6 +424,7 @@ void SectionWindows::showProductPopover(const QVariantMap &record, QWidget *anch
                                    : price == tr("Free")                    ? tr("Download")
                                                                             : price,
                                    popover);
+    action->setObjectName(QStringLiteral("actionBtn"));
     auto *store = new QPushButton(tr("View in Store"), popover);
     store->setToolTip(tr("View product in Zunds store."));
     auto *preview = new QPushButton(tr("Preview"), popover);
@@ -443,12 +455,9 @@ void SectionWindows::showProductPopover(const QVariantMap &record, QWidget *anch
         action->hide();
         spinner->show();
         QPointer<QFrame> keep(popover);
-        installProduct(purchase, [keep, action, spinner](bool) {
-            if (!keep)
-                return;
-            action->show();
-            spinner->hide();
-            keep->close();
+        installProduct(purchase, [this, keep](bool) {
+            if (keep && keep == m_productPopover)
+                resetProductPopover();
         });
     });
     // Leaving the popover closes it unless the pointer is back within 0.6 s.

@@ -98,6 +98,8 @@ public:
     // its right side when one is given.
     void showProductPopover(const QVariantMap &record, QWidget *anchor, const QRect &target = QRect());
     QFrame *productPopover() const { return m_productPopover; }
+    // After an install: the popover closes with its button back and its spinner gone.
+    void resetProductPopover();
     QFrame *previewPopover() const { return m_previewPopover; }
     // Installs a free store package (an https ".zex" the user chose to
     // install) quietly; `done` follows once the libraries have refreshed.

@@ -496,15 +496,18 @@ void ZundBarView::populateCustomZundLibraryMenu()
 {
     const SectionLibrary &library = m_sections.library();
     m_libraryMenu->clear();
-    auto add = [this, &library](const QString &name, const QString &title) {
+    auto add = [this, &library](const QString &name, const QString &title, int greyFrom = 0) {
         QAction *item = m_libraryMenu->addAction(title);
+        setMenuItemGreyFrom(item, greyFrom);
         item->setCheckable(true);
         item->setData(name);
         item->setChecked(name == library.activeZundLibraryName);
         connect(item, &QAction::triggered, this, [this, name] { loadCustomZundLibrary(name); });
         return item;
     };
-    add(QString(), getZundLibraryItemTitle(tr("All"), library.zundObjectsOriginal.size()));
+    int countStart = 0;
+    const QString allTitle = getZundLibraryItemTitle(tr("All"), library.zundObjectsOriginal.size(), &countStart);
+    add(QString(), allTitle, countStart);
     m_libraryMenu->addSeparator();
     QList<std::pair<QPointer<QAction>, QString>> counted;
     counted.append({add(SectionLibrary::coreLibraryName, tr("Core Zunds")), SectionLibrary::coreLibraryName});
@@ -527,7 +530,9 @@ void ZundBarView::populateCustomZundLibraryMenu()
             const int count = watcher->result();
             target->setVisible(count > 0);
             const QString title = library == SectionLibrary::coreLibraryName ? tr("Core Zunds") : library;
-            target->setText(getZundLibraryItemTitle(title, count));
+            int countStart = 0;
+            target->setText(getZundLibraryItemTitle(title, count, &countStart));
+            setMenuItemGreyFrom(target, countStart);
         });
         watcher->setFuture(future);
     }

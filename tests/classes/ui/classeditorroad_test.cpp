@@ -7,6 +7,7 @@
 #include "app/shell/ui/documentshell.h"
 #include "app/shell/ui/sidebarpanel.h"
 #include "app/ui/mainappwindow.h"
+#include "controls/ui/appsplitview.h"
 #include "assets/assethooks.h"
 #include "assets/ui/cssimageview.h"
 #include "code/editor/ui/codetextfield.h"
@@ -33,6 +34,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSplitterHandle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWebEngineView>
@@ -344,4 +346,42 @@ TEST_F(ClassEditorRoad, TheBreakpointChooserSitsOnItsRoundedBackground)
     const QColor fill = drawn.pixelColor(int(3 * dpr), int(background->height() / 2 * dpr));
     EXPECT_GE(fill.lightness(), 250) << "a white ground";
     EXPECT_LT(border.lightness(), fill.lightness() - 5) << "a light border along the top";
+}
+
+// A full-width segmented row stands taller while the editor is narrow; the
+// user drags the sidebar wider and it takes the usual height, narrower again
+// and it grows back, with no rebuild of the grid.
+TEST_F(ClassEditorRoad, ItemHeightsFollowTheEditorsWidth)
+{
+    appSplitView *split = window.shell()->splitView();
+    QSplitterHandle *handle = split->handle(2);
+    ASSERT_NE(handle, nullptr);
+    auto drag = [&](int dx) {
+        const QPoint grip(handle->width() / 2, handle->height() / 2);
+        QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+        QTest::mouseMove(handle, grip + QPoint(dx, 0));
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, grip + QPoint(dx, 0));
+    };
+    auto *scroll = view->findChild<QScrollArea *>(QStringLiteral("gridContainer"));
+    ASSERT_NE(scroll, nullptr);
+    auto gridWidth = [&] { return scroll->viewport()->width(); };
+    ASSERT_TRUE(waitUntil([&] { return view->item(QStringLiteral("text-align")) != nullptr; }));
+    const QPointer<CSSPropertyItem> align = view->item(QStringLiteral("text-align"));
+    const QPointer<CSSPropertyItem> colour = view->item(QStringLiteral("color"));
+    ASSERT_TRUE(colour);
+
+    drag(700);
+    ASSERT_TRUE(waitUntil([&] { return split->rightWidth() == int(split->config.rightMinWidth); }));
+    ASSERT_LT(gridWidth() - 20, 340);
+    ASSERT_TRUE(waitUntil([&] { return align && align->height() == 74; })) << (align ? align->height() : -1);
+    EXPECT_EQ(colour->height(), 52);
+
+    drag(-700);
+    ASSERT_TRUE(waitUntil([&] { return split->rightWidth() == int(split->config.sidebarMaxWidth); }));
+    ASSERT_GE(gridWidth() - 20, 340) << gridWidth();
+    EXPECT_TRUE(waitUntil([&] { return align && align->height() == 52; })) << (align ? align->height() : -1);
+    EXPECT_EQ(view->item(QStringLiteral("text-align")), align.data()) << "the same item, not a new grid";
+
+    drag(700);
+    EXPECT_TRUE(waitUntil([&] { return align && align->height() == 74; })) << (align ? align->height() : -1);
 }

@@ -374,6 +374,10 @@ TEST_F(ClassManagerWindowTest, LibraryLinksAndCopyPasteThroughTheClipboard)
     ClassLibraryWindow *libraryWindow = classLibraryWindow(window);
     ASSERT_NE(libraryWindow, nullptr);
     EXPECT_EQ(libraryWindow->classTable()->item(int(before))->text(), ".card - No Description");
+    auto *rowMenu = libraryWindow->findChild<QMenu *>();
+    ASSERT_TRUE(rowMenu && !rowMenu->actions().isEmpty());
+    EXPECT_EQ(rowMenu->actions().first()->text(), "Delete Class");
+    EXPECT_FALSE(rowMenu->actions().first()->icon().isNull()) << "the trash picture";
 
     // Inserted elsewhere by the sheet: the class is gone from the project, the
     // sheet's library menu brings it back with its hover record.
@@ -642,7 +646,9 @@ TEST_F(ClassManagerWindowTest, TheInfoButtonEditsTheDescriptionButNotALockedOnes
     EXPECT_EQ(field->text(), QStringLiteral("No Description"));
     EXPECT_FALSE(field->isReadOnly());
     field->selectAll();
+    ASSERT_TRUE(window.document().changesSaved());
     QTest::keyClicks(field, QStringLiteral("Main card"));
+    EXPECT_FALSE(window.document().changesSaved()) << "unsaved from the first key, before the popover closes";
     // Typing and then closing with Escape keeps what was typed.
     QTest::keyClick(field, Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return !popover->isVisible(); }));

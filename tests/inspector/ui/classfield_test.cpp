@@ -119,6 +119,12 @@ TEST_F(ClassFieldRoad, APickedSuggestionReachesTheElementTheFileAndOneUndoStep)
     // Capitals first, the element's own classes never offered.
     ASSERT_TRUE(waitUntil([&] { return list->isVisible() && shownSuggestions().size() == 2; }));
     EXPECT_EQ(shownSuggestions(), (QStringList{QStringLiteral("card"), QStringLiteral("my-cart")}));
+    // It hangs under the whole class box, as wide as it, not under the typed text alone.
+    QWidget *box = bar->classFieldMainContainer();
+    const QRect boxAt(box->mapTo(list->parentWidget(), QPoint(0, 0)), box->size());
+    EXPECT_EQ(list->x(), boxAt.x());
+    EXPECT_EQ(list->width(), boxAt.width());
+    EXPECT_GE(list->y(), boxAt.bottom());
 
     QListWidgetItem *card = list->table()->item(0);
     QTest::mouseClick(list->table()->viewport(), Qt::LeftButton, {},

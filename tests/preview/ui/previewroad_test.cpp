@@ -24,6 +24,7 @@
 #include "app/ui/wirepreview.h"
 #include "canvas/zoom/ui/canvasbg.h"
 #include "app/ui/wirethumbs.h"
+#include "controls/ui/appstyle.h"
 #include "classes/ui/breakpointselector.h"
 #include "app/help/ui/workingsheet.h"
 #include "canvas/scriptmessagedispatcher.h"
@@ -991,4 +992,40 @@ TEST(PreviewRoad, closingTheLastTabResetsTheWindowsGlobals)
     EXPECT_FALSE(document.canvasDarkSiteMode);
     EXPECT_TRUE(document.renderedProjCSS.isEmpty());
     EXPECT_TRUE(prompter.shown.isEmpty());
+}
+
+// In the preview's page menu each title shows the page's name plainly and its
+// file small and grey; keys move to a page and Return shows it.
+TEST(PreviewRoad, thePageMenuShowsFileNamesGreyAndKeysChooseAPage)
+{
+    AppStyle style;
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    mainAppWindow window;
+    ASSERT_NE(openInspectorWindow(window, prompter, writePreviewProject(dir, "site.zund")), nullptr);
+    QAction *toggle = previewCommand(menucommand::togglePreviewMode);
+    ASSERT_TRUE(toggle && toggle->isEnabled());
+    toggle->trigger();
+    PreviewController *preview = PreviewController::of(window);
+    ASSERT_TRUE(preview->previewModeActive());
+    QMenu *menu = preview->workspace()->pageMenu();
+    menu->setStyle(&style);
+    menu->popup(window.mapToGlobal(QPoint(20, 20)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    ASSERT_EQ(menu->actions().size(), 2);
+    QAction *about = menu->actions().at(1);
+    EXPECT_EQ(about->text(), QStringLiteral("About Us - About Us.html"));
+    for (QAction *page : menu->actions()) {
+        SCOPED_TRACE(page->text().toStdString());
+        const MenuTitleLevels levels = menuTitleLevels(menu, page, page->text().section(QStringLiteral(" - "), 0, 0));
+        EXPECT_LT(levels.plain, 60) << "the page name keeps the dark text";
+        EXPECT_GT(levels.rest, 70) << "the file name is grey";
+        EXPECT_LT(levels.rest, 200) << "the file name is drawn";
+    }
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Down);
+    EXPECT_EQ(menu->activeAction(), about);
+    QTest::keyClick(menu, Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([] { return pageHooks().activePageID() == QLatin1String("2"); }, 10000));
+    menu->setStyle(nullptr);
 }

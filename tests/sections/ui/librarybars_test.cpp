@@ -4,6 +4,7 @@
 #include "../sectiontestsupport.h"
 
 #include "app/delegate/shippedsets.h"
+#include "controls/ui/appstyle.h"
 #include "controls/ui/collections.h"
 #include "controls/ui/linkbuttons.h"
 #include "controls/ui/searchfields.h"
@@ -95,12 +96,16 @@ struct LibraryBars : ::testing::Test
         return out;
     }
     // The heart shows while the pointer is over the tile; the user clicks it.
-    static void clickHeart(LibraryGridItem *tile)
+    static void hover(LibraryGridItem *tile)
     {
         QTest::mouseMove(tile, tile->rect().center());
         QEnterEvent enter(tile->rect().center(), tile->mapTo(tile->window(), tile->rect().center()),
                           tile->mapToGlobal(tile->rect().center()));
         QApplication::sendEvent(tile, &enter);
+    }
+    static void clickHeart(LibraryGridItem *tile)
+    {
+        hover(tile);
         QTest::mouseClick(tile->likeBtn(), Qt::LeftButton);
     }
 };
@@ -278,11 +283,19 @@ TEST_F(LibraryBars, SectionTilesFadeInAndFavouritesWiggleWhileOrganising)
     EXPECT_GE(low, -0.02 - 1e-9);
     EXPECT_LE(high, 0.02 + 1e-9);
     EXPECT_EQ(other->rotation(), 0.0);
+    // While organising, hovering a tile offers neither the heart nor the preview.
+    hover(other);
+    EXPECT_FALSE(other->likeBtn()->isVisible());
+    EXPECT_FALSE(other->previewBtn()->isVisible());
+    EXPECT_TRUE(favourite->likeBtn()->isVisible()) << "a favourite keeps its filled heart";
 
     QTest::mouseClick(bar.findChild<QToolButton *>(QStringLiteral("zundOrganiseButton")), Qt::LeftButton);
     ASSERT_FALSE(bar.organiserMode());
     EXPECT_FALSE(grid->tileAt(0, 0)->wiggling());
     EXPECT_EQ(grid->tileAt(0, 0)->rotation(), 0.0);
+    hover(other);
+    EXPECT_TRUE(other->likeBtn()->isVisible());
+    EXPECT_TRUE(other->previewBtn()->isVisible() || !other->previewBtn()->isEnabled());
 }
 
 // The component bar opens on Heading 1; arrow keys walk the grid, Up from
@@ -352,4 +365,50 @@ TEST_F(LibraryBars, ComponentBarKeysInfoHeartAndRows)
     EXPECT_EQ(SectionDocument::feskBarRowCount(), 2);
     for (QAction *item : rows->menu()->actions())
         EXPECT_EQ(item->isChecked(), item->data().toInt() == 2) << item->text().toStdString();
+}
+
+// In the library menu the count after a library's name is drawn grey while
+// the name keeps the menu's own dark text; keys still move through the items
+// and Return chooses one, which then shows as checked.
+TEST_F(LibraryBars, LibraryMenuTitlesShowTheirCountInGreyAndKeysStillChoose)
+{
+    AppStyle style;
+    SectionDocument &docs = makeSections();
+    ZundBarView bar(docs);
+    ASSERT_TRUE(showBar(bar, QSize(800, 600)));
+    QMenu *menu = bar.libraryMenu();
+    menu->setStyle(&style);
+    bar.reload();
+    menu->popup(bar.libraryMenuButton()->mapToGlobal(QPoint(0, bar.libraryMenuButton()->height())));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    QAction *core = nullptr;
+    for (QAction *action : menu->actions())
+        if (action->data().toString() == SectionLibrary::coreLibraryName)
+            core = action;
+    ASSERT_NE(core, nullptr);
+    // The count arrives once the members are counted off the main thread.
+    ASSERT_TRUE(QTest::qWaitFor([core] { return core->text().contains(QLatin1String(" Zunds")); }));
+
+    for (QAction *action : {menu->actions().first(), core}) {
+        SCOPED_TRACE(action->text().toStdString());
+        const MenuTitleLevels levels = menuTitleLevels(menu, action, action->text().section(QLatin1Char(' '), 0, -3));
+        EXPECT_LT(levels.plain, 60) << "the name keeps the dark text";
+        EXPECT_GT(levels.rest, 70) << "the count is grey, not the name's colour";
+        EXPECT_LT(levels.rest, 200) << "the count is drawn";
+    }
+
+    // Down to "All", past the separator to the core library, Return chooses it.
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Down);
+    EXPECT_EQ(menu->activeAction(), core);
+    QTest::keyClick(menu, Qt::Key_Return);
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_EQ(docs.library().activeZundLibraryName, SectionLibrary::coreLibraryName);
+    menu->popup(QPoint(0, 0));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    for (QAction *action : menu->actions())
+        if (action->data().toString() == SectionLibrary::coreLibraryName)
+            EXPECT_TRUE(action->isChecked());
+    menu->close();
+    menu->setStyle(nullptr);
 }
