@@ -127,6 +127,22 @@ struct LayersWindow
     {
         return eval(QStringLiteral("$(%1).attr('data-zundsapp-layer-id')").arg(QString::fromLatin1(selector)));
     }
+    // Clicks the element's row and says whether the page then reported that
+    // element as the selection.
+    bool clickRowAndAwaitSelection(const QString &elementID)
+    {
+        QString reported;
+        const QMetaObject::Connection c = QObject::connect(
+            &window->document(), &ZundsDocument::selectionChanged, [&](const QString &, const QVariantMap &data) {
+                reported = data.value(QStringLiteral("elementID")).toString();
+            });
+        const QModelIndex index = tree().model().indexForPath(pathOf(elementID));
+        view()->scrollTo(index);
+        QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, view()->visualRect(index).center());
+        const bool ok = waitUntil([&] { return reported == elementID; });
+        QObject::disconnect(c);
+        return ok;
+    }
 };
 
 } // namespace
@@ -180,15 +196,7 @@ TEST(LayerTreeUI, SelectionFollowsOnBothSides)
 
     // A row click makes the page select and report that element.
     const QString para = w.layerIDOf("'#zund-cards .card-text'");
-    QString reported;
-    QObject::connect(&w.window->document(), &ZundsDocument::selectionChanged,
-                     [&](const QString &, const QVariantMap &data) {
-                         reported = data.value(QStringLiteral("elementID")).toString();
-                     });
-    const QModelIndex index = w.tree().model().indexForPath(w.pathOf(para));
-    w.view()->scrollTo(index);
-    QTest::mouseClick(w.view()->viewport(), Qt::LeftButton, {}, w.view()->visualRect(index).center());
-    ASSERT_TRUE(waitUntil([&] { return reported == para; })) << qPrintable(reported);
+    ASSERT_TRUE(w.clickRowAndAwaitSelection(para));
     EXPECT_FALSE(w.window->document().dispatcher().state().layerClickSelectionPending);
     EXPECT_EQ(w.tree().selection(), QList<LayerPath>{w.pathOf(para)});
     EXPECT_FALSE(w.view()->hasFocus());
@@ -1030,15 +1038,7 @@ TEST(LayerTreeUI, TheDeleteLayerButtonDeletesTheSelectedRow)
     QTest::mouseClick(remove, Qt::LeftButton);
     EXPECT_EQ(w.eval(QStringLiteral("String($('#zund-cards .card-text').length)")), QStringLiteral("1"));
 
-    QString reported;
-    QObject::connect(&w.window->document(), &ZundsDocument::selectionChanged,
-                     [&](const QString &, const QVariantMap &data) {
-                         reported = data.value(QStringLiteral("elementID")).toString();
-                     });
-    const QModelIndex index = w.tree().model().indexForPath(w.pathOf(para));
-    w.view()->scrollTo(index);
-    QTest::mouseClick(w.view()->viewport(), Qt::LeftButton, {}, w.view()->visualRect(index).center());
-    ASSERT_TRUE(waitUntil([&] { return reported == para; }));
+    ASSERT_TRUE(w.clickRowAndAwaitSelection(para));
     QTest::mouseClick(remove, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return w.pathOf(para).isEmpty(); }));
     EXPECT_EQ(w.eval(QStringLiteral("String($('#zund-cards .card-text').length)")), QStringLiteral("0"));

@@ -27,6 +27,7 @@
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QGraphicsOpacityEffect>
+#include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -386,8 +387,10 @@ TEST_F(LibraryBars, LibraryMenuTitlesShowTheirCountInGreyAndKeysStillChoose)
         if (action->data().toString() == SectionLibrary::coreLibraryName)
             core = action;
     ASSERT_NE(core, nullptr);
-    // The count arrives once the members are counted off the main thread.
-    ASSERT_TRUE(QTest::qWaitFor([core] { return core->text().contains(QLatin1String(" Zunds")); }));
+    // The count arrives once the members are counted off the main thread
+    // (the library's own title already ends in "Zunds").
+    static const QRegularExpression counted(QStringLiteral(" \\d+ Zunds?$"));
+    ASSERT_TRUE(QTest::qWaitFor([core] { return counted.match(core->text()).hasMatch(); }));
 
     for (QAction *action : {menu->actions().first(), core}) {
         SCOPED_TRACE(action->text().toStdString());
