@@ -46,10 +46,21 @@ public:
         setProperty("tokenSelected", selected);
         update();
     }
+    // Held down under the pointer: drawn highlighted until the button is let go.
+    void setPressed(bool pressed)
+    {
+        if (m_pressed == pressed)
+            return;
+        m_pressed = pressed;
+        update();
+    }
     ClassTokenMode mode() const
     {
-        return m_selected && window() && window()->isActiveWindow() ? ClassTokenMode::Selected
-                                                                    : ClassTokenMode::Plain;
+        if (!window() || !window()->isActiveWindow())
+            return ClassTokenMode::Plain;
+        if (m_selected)
+            return ClassTokenMode::Selected;
+        return m_pressed ? ClassTokenMode::Highlighted : ClassTokenMode::Plain;
     }
     ClassTokenColours colours() const
     {
@@ -106,6 +117,7 @@ protected:
 private:
     ClassToken m_token;
     bool m_selected = false;
+    bool m_pressed = false;
 };
 
 // The line edit of the field: its keys go to the field first.
@@ -322,8 +334,15 @@ bool ClassTokenField::eventFilter(QObject *watched, QEvent *event)
         return QWidget::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::MouseButtonPress:
+        if (auto *chip = dynamic_cast<ClassTokenChip *>(label);
+            chip && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+            chip->setPressed(true);
         chipPressed(label, static_cast<QMouseEvent *>(event));
         return true;
+    case QEvent::MouseButtonRelease:
+        if (auto *chip = dynamic_cast<ClassTokenChip *>(label))
+            chip->setPressed(false);
+        break;
     case QEvent::HoverEnter:
         // Entering again while the wait runs starts no second wait.
         if (m_hoverKey != label->property("tokenKey").toString() || !m_hoverTimer.isActive()) {

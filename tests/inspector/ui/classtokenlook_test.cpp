@@ -81,3 +81,26 @@ TEST(ClassTokenLook, TokensAreSizedByTheirTitleAndFilledByTheirState)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
     EXPECT_TRUE(near(pillColour(card), QColor(204, 204, 204))) << pillColour(card).name().toStdString();
 }
+
+// A locked token held down under the pointer draws its marks in the pressed
+// colours, and goes back to its plain look when the button is let go.
+TEST(ClassTokenLook, ALockedTokenHeldDownDrawsHighlighted)
+{
+    ASSERT_FALSE(appDarkMode());
+    ClassTokenField field;
+    field.resize(400, 60);
+    field.setTokens({{QStringLiteral("kept"), false, true}});
+    field.show();
+    field.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&field));
+    QLabel *kept = chipOf(field, QStringLiteral("kept"));
+    ASSERT_NE(kept, nullptr);
+    const QImage plain = kept->grab().toImage();
+    const QPoint onTitle(6, kept->height() / 2);
+    QTest::mousePress(kept, Qt::LeftButton, {}, onTitle);
+    const QImage held = kept->grab().toImage();
+    QTest::mouseRelease(kept, Qt::LeftButton, {}, onTitle);
+    const QImage released = kept->grab().toImage();
+    EXPECT_NE(held, plain) << "the marks take the pressed colours while the button is down";
+    EXPECT_EQ(released, plain);
+}
