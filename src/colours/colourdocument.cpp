@@ -190,6 +190,7 @@ void ColourDocument::updateGlobalSwatchColourValue(const QString &swatchID, cons
 
 void ColourDocument::deleteGlobalSwatch(const QString &swatchID)
 {
+    dropFromColourSetOrders(swatchID);
     const QString projectID = m_host.activeProjectID();
     SwatchCSSList &list = m_css[projectID];
     const qsizetype removed = list.removeIf([&](const SwatchCSSEntry &e) { return e.id == swatchID; });
@@ -199,6 +200,28 @@ void ColourDocument::deleteGlobalSwatch(const QString &swatchID)
     if (m_host.executeJS)
         m_host.executeJS(QStringLiteral("removeDeletedGlobalSwatchFromElement(%1);").arg(jsLiteral(swatchID)));
     markUnsaved(projectID);
+}
+
+void ColourDocument::dropFromColourSetOrders(const QString &swatchID)
+{
+    // A set's own order names no swatch that is gone: an id freed here may be
+    // drawn again by a later swatch, which would then take the old place.
+    ProjectState *state = activeState();
+    if (!state || state->swatchColorSetArray.kind() != archive::Kind::Array)
+        return;
+    QList<archive::Value> sets = colourSetEntries(state->swatchColorSetArray);
+    bool changed = false;
+    for (archive::Value &entry : sets) {
+        if (!colourSetHasIDArray(entry))
+            continue;
+        QStringList order = colourSetIDArray(entry);
+        if (order.removeAll(swatchID) == 0)
+            continue;
+        entry = withColourSetIDArray(entry, order);
+        changed = true;
+    }
+    if (changed)
+        state->swatchColorSetArray = colourSetArray(sets, state->swatchColorSetArray);
 }
 
 // --- unused swatches ---
