@@ -326,5 +326,23 @@ TEST_F(IconChooser, TheAddMenusImportsAndASetRowsExportGoThroughThePanels)
         weatherSets += manager->setModel()->item(row)->text() == QLatin1String("Weather");
     EXPECT_EQ(weatherSets, 2);
     EXPECT_EQ(iconNames(*manager), (QStringList{"Sun", "Moon"}));
+
+    // A package whose data cannot be read installs nothing and says so.
+    const QString broken = dir.filePath(QStringLiteral("in/Broken.zunds-icons"));
+    {
+        QFile file(broken);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a package");
+    }
+    const qsizetype beforeBroken = library.icons().size();
+    prompter.shown.clear();
+    panels->answers = {{broken}};
+    ASSERT_TRUE(clickMenuItemOf(manager->addButton(), QStringLiteral("Import Icons…")));
+    EXPECT_EQ(library.icons().size(), beforeBroken);
+    ASSERT_EQ(prompter.shown.size(), 1);
+    EXPECT_EQ(prompter.shown.first().title, QStringLiteral("Install Failed"));
+    EXPECT_TRUE(prompter.shown.first().message.contains(
+        QStringLiteral("Sorry, this icon set was not installed correctly. Zunds encountered an error with its data.")))
+        << prompter.shown.first().message.toStdString();
     FilePanels::install(nullptr);
 }
