@@ -135,4 +135,16 @@ TEST_F(BridgeComponents, AnInstalledComponentIsListedAndInsertedBesideTheTarget)
                QLatin1String("tile-3-1");
     }));
     EXPECT_TRUE(waitUntil([&] { return !window.document().changesSaved(); }));
+
+    // Position 0 puts a second instance above the target.
+    const QJsonObject above{{"targetID", target}, {"insertPosition", 0}, {"fesks", QJsonArray{QJsonObject{{"feskID", "tile-3"}}}}};
+    EXPECT_EQ(send("POST", "/fesk-element/insert", QJsonDocument(above).toJson(QJsonDocument::Compact))
+                  .value("insertedFesks")
+                  .toInt(),
+              1);
+    EXPECT_TRUE(waitUntil([&] {
+        return js(QStringLiteral("(function(){ var n = document.getElementById('para').previousElementSibling;"
+                                 " return String(!!n && n.getAttribute('custom-fesk-unique-id')); })()")) ==
+               QLatin1String("tile-3-2");
+    }));
 }
