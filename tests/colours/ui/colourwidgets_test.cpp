@@ -633,6 +633,25 @@ QStringList setOrder(const ProjectState &state, int row)
     return colourSetIDArray(state.swatchColorSetArray.at(row));
 }
 
+// A project well in `window` with its picker open on the Global Swatches
+// tab, showing `setID`.
+globalSwatchPicker *openSwatchTab(QWidget &window, const QString &setID)
+{
+    auto *well = new colorPickerWell(&window);
+    well->awakeFromNib();
+    window.show();
+    well->openPopover();
+    globalSwatchPicker *tab = colorPicker::shared().globalSwatchPickerVC();
+    tab->filterColourPalette(setID);
+    return tab;
+}
+
+void clickSwatchTile(globalSwatchPicker *tab, int row)
+{
+    appAssetCollectionView *tiles = tab->swatchGrid();
+    QTest::mouseClick(tiles->viewport(), Qt::LeftButton, {}, tiles->visualRect(tiles->model()->index(row, 0)).center());
+}
+
 // A swatch deleted with the tab's Delete button leaves the own order of every
 // set that listed it, so a later swatch that draws the freed id does not
 // take its place; the colour manager's delete does the same.
@@ -653,20 +672,14 @@ TEST_F(ColourWidgets, ADeletedSwatchLeavesEverySetsOrder)
         state.swatchColorSetArray.append(entry);
     }
     QWidget window;
-    auto *well = new colorPickerWell(&window);
-    well->awakeFromNib();
-    window.show();
-    well->openPopover();
-    globalSwatchPicker *tab = colorPicker::shared().globalSwatchPickerVC();
-    tab->filterColourPalette(QStringLiteral("color-set-4"));
-    appAssetCollectionView *tiles = tab->swatchGrid();
+    globalSwatchPicker *tab = openSwatchTab(window, QStringLiteral("color-set-4"));
     ASSERT_EQ(tab->shownSwatches().at(1)->swatchID(), QStringLiteral("30"));
-    QTest::mouseClick(tiles->viewport(), Qt::LeftButton, {}, tiles->visualRect(tiles->model()->index(1, 0)).center());
+    clickSwatchTile(tab, 1);
     ASSERT_TRUE(tab->removeBtn()->isEnabled());
     QTest::mouseClick(tab->removeBtn(), Qt::LeftButton);
     EXPECT_EQ(setOrder(state, 1), (QStringList{"31", "12"}));
     EXPECT_EQ(setOrder(state, 2), (QStringList{"31", "12"})) << "a set that was not shown is tidied too";
-    well->closePopover();
+    colorPicker::shared().colorWell()->closePopover();
     tab->filterColourPalette(QStringLiteral("color-set-all"));
 
     ColourManagerModel model(*colours);
@@ -693,14 +706,8 @@ TEST_F(ColourWidgets, ALockOrNameFromThePickerShowsInTheColourManager)
     ASSERT_TRUE(manager.nameField()->isEnabled());
 
     QWidget window;
-    auto *well = new colorPickerWell(&window);
-    well->awakeFromNib();
-    window.show();
-    well->openPopover();
-    globalSwatchPicker *tab = colorPicker::shared().globalSwatchPickerVC();
-    tab->filterColourPalette(QStringLiteral("color-set-all"));
-    appAssetCollectionView *tiles = tab->swatchGrid();
-    QTest::mouseClick(tiles->viewport(), Qt::LeftButton, {}, tiles->visualRect(tiles->model()->index(1, 0)).center());
+    globalSwatchPicker *tab = openSwatchTab(window, QStringLiteral("color-set-all"));
+    clickSwatchTile(tab, 1);
     ASSERT_TRUE(tab->colorNameLabel()->isEnabled());
     tab->colorNameLabel()->setFocus();
     tab->colorNameLabel()->selectAll();
@@ -710,7 +717,7 @@ TEST_F(ColourWidgets, ALockOrNameFromThePickerShowsInTheColourManager)
     EXPECT_TRUE(manager.lockNameBtn()->isChecked());
     EXPECT_FALSE(manager.nameField()->isEnabled());
     EXPECT_EQ(model.selection(), QList<int>{model.gridIndexOf(QStringLiteral("12"))});
-    well->closePopover();
+    colorPicker::shared().colorWell()->closePopover();
 }
 
 } // namespace
