@@ -190,7 +190,7 @@ void ColourDocument::updateGlobalSwatchColourValue(const QString &swatchID, cons
 
 void ColourDocument::deleteGlobalSwatch(const QString &swatchID)
 {
-    dropFromColourSetOrders(swatchID);
+    tidyColourSetOrders();
     const QString projectID = m_host.activeProjectID();
     SwatchCSSList &list = m_css[projectID];
     const qsizetype removed = list.removeIf([&](const SwatchCSSEntry &e) { return e.id == swatchID; });
@@ -202,22 +202,29 @@ void ColourDocument::deleteGlobalSwatch(const QString &swatchID)
     markUnsaved(projectID);
 }
 
-void ColourDocument::dropFromColourSetOrders(const QString &swatchID)
+void ColourDocument::tidyColourSetOrders()
 {
-    // A set's own order names no swatch that is gone: an id freed here may be
-    // drawn again by a later swatch, which would then take the old place.
+    // A set's own order names only swatches the project has: an id freed by
+    // a deletion may be drawn again by a later swatch, which would then take
+    // the old place.
     ProjectState *state = activeState();
     if (!state || state->swatchColorSetArray.kind() != archive::Kind::Array)
         return;
+    const QStringList ids = swatchIDs(state->swatchThumb);
+    const QSet<QString> present(ids.cbegin(), ids.cend());
     QList<archive::Value> sets = colourSetEntries(state->swatchColorSetArray);
     bool changed = false;
     for (archive::Value &entry : sets) {
         if (!colourSetHasIDArray(entry))
             continue;
-        QStringList order = colourSetIDArray(entry);
-        if (order.removeAll(swatchID) == 0)
+        const QStringList order = colourSetIDArray(entry);
+        QStringList kept;
+        for (const QString &id : order)
+            if (present.contains(id))
+                kept << id;
+        if (kept.size() == order.size())
             continue;
-        entry = withColourSetIDArray(entry, order);
+        entry = withColourSetIDArray(entry, kept);
         changed = true;
     }
     if (changed)
@@ -470,6 +477,7 @@ int ColourDocument::importPaletteAsSwatches(const ColourPalette &list)
 
 void ColourDocument::globalSwatchesPurged()
 {
+    tidyColourSetOrders();
     generateGlobalSwatchCSSVars(false);
     setActiveSwatch(QString());
     Q_EMIT swatchesChanged();

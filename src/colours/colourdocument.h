@@ -193,8 +193,8 @@ Q_SIGNALS:
 
 private:
     void markUnsaved(const QString &projectID);
-    // Takes a removed swatch's id out of every colour set's own order.
-    void dropFromColourSetOrders(const QString &swatchID);
+    // Takes the ids of removed swatches out of every colour set's own order.
+    void tidyColourSetOrders();
     // Appends a swatch of that colour to `swatches` under a new id; the
     // number added (0 when every id is taken).
     int appendSwatch(QList<swatchObjectPtr> &swatches, const QString &name, const Colour &colour,
