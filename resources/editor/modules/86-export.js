@@ -561,8 +561,8 @@
                 var size = declared(rule.style, SIZE_PROPERTIES);
                 var box = holdsBox(rule.style);
                 if (size || box)
-                    out.push({ selector: rule.selectorText.replace(STATE_PSEUDO, ''), conditional: conditional,
-                               size: size || {}, box: box });
+                    out.push({ selector: rule.selectorText, stateless: rule.selectorText.replace(STATE_PSEUDO, ''),
+                               conditional: conditional, size: size || {}, box: box });
             } else if (rule.type === CSSRule.IMPORT_RULE) {
                 var imported = null;
                 try {
@@ -635,10 +635,16 @@
         var found = [{ size: declared(img.style, SIZE_PROPERTIES) || {}, box: holdsBox(img.style),
                        conditional: false }];
         sizingRules().forEach(function (rule) {
+            // As if in every state; a selector that is no selector without
+            // its states (":not(:hover)") as it stands.
             var applies = false;
             try {
-                applies = img.matches(rule.selector);
-            } catch (e) {}
+                applies = img.matches(rule.stateless);
+            } catch (e) {
+                try {
+                    applies = img.matches(rule.selector);
+                } catch (ignored) {}
+            }
             if (applies)
                 found.push(rule);
         });

@@ -2,7 +2,7 @@
 // meets (one with no style of its own, one a class stretches to the width,
 // one Bootstrap lets shrink with its height following, one the user sized,
 // one a missing file, one in a frame of padding and border, one sized by the
-// additional CSS alone, one on a page the canvas does not show) exported
+// additional CSS alone, one that grows under the pointer, one on a page the canvas does not show) exported
 // through File ▸ Export with the choice on, twice, and off. The sites are
 // served and opened in the engine at a wide and a narrow window: every image
 // shows at the same size with and without the attributes, and they are
@@ -61,10 +61,12 @@ QJsonObject shownImages(QWebEnginePage &page)
             return JSON.stringify(out);
         })())js");
     QString answer;
-    waitUntil([&] {
-        answer = runInPage(page, script).toString();
-        return !answer.isEmpty();
-    }, 20000);
+    waitUntil(
+        [&] {
+            answer = runInPage(page, script).toString();
+            return !answer.isEmpty();
+        },
+        20000);
     return QJsonDocument::fromJson(answer.toUtf8()).object();
 }
 
@@ -76,7 +78,8 @@ TEST(ImageSizes, writtenOnlyWhereTheyKeepEveryImagesLook)
     const QString support = base.filePath(QStringLiteral("support"));
     SupportFolder supportDir(support);
     const QString files = support + QStringLiteral("/pastedAssetStorage/Sizes01/");
-    for (const char *name : {"plain.png", "wide.png", "fluid.png", "sized.png", "framed.png", "extra.png", "away.png"})
+    for (const char *name : {"plain.png", "wide.png", "fluid.png", "sized.png", "framed.png", "extra.png",
+                             "grow.png", "away.png"})
         writeSizedImage(files + name, 120, 60);
 
     ExportWindow w;
@@ -86,19 +89,25 @@ TEST(ImageSizes, writtenOnlyWhereTheyKeepEveryImagesLook)
     const QString about = w.addPage(QStringLiteral("About"));
     ASSERT_FALSE(about.isEmpty());
     state.docAdditionalCSSCode = QStringLiteral(".extra{width:50%}");
-    evaluateNow(w.canvas(), QStringLiteral("setStyleZoneText('custom-classes', '.wide{width:100%}'); true"));
+    evaluateNow(
+        w.canvas(),
+        QStringLiteral(
+            "setStyleZoneText('custom-classes', '.wide{width:100%} .grow:hover{width:200px}'); true"));
     const auto img = [&](const QString &file, const QString &alt, const QString &more = {}) {
         return QStringLiteral("<img src=\"%1\" alt=\"%2\"%3>").arg(files + file, alt, more);
     };
-    w.append(home, "<section class=\"container\">" + img("plain.png", "plain") + img("wide.png", "wide", " class=\"wide\"")
-                       + "<div style=\"width:80px\">" + img("fluid.png", "fluid", " class=\"img-fluid\"") + "</div>"
-                       + img("sized.png", "sized", " width=\"30\" height=\"90\"") + img("gone.png", "missing")
-                       + img("framed.png", "framed", " class=\"img-thumbnail\"") + img("extra.png", "extra", " class=\"extra\"")
-                       + "</section>");
+    w.append(home, "<section class=\"container\">" + img("plain.png", "plain") +
+                       img("wide.png", "wide", " class=\"wide\"") + "<div style=\"width:80px\">" +
+                       img("fluid.png", "fluid", " class=\"img-fluid\"") + "</div>" +
+                       img("sized.png", "sized", " width=\"30\" height=\"90\"") + img("gone.png", "missing") +
+                       img("framed.png", "framed", " class=\"img-thumbnail\"") +
+                       img("extra.png", "extra", " class=\"extra\"") +
+                       img("grow.png", "grow", " class=\"grow\"") + "</section>");
     w.append(about, "<section class=\"container\">" + img("away.png", "away") + "</section>");
     // The canvas has loaded what it can show.
     ASSERT_TRUE(waitUntil([&] {
-        return evaluateNow(w.canvas(), "Array.from(document.querySelectorAll('#doc-root img')).every(function(i){return i.complete;})")
+        return evaluateNow(w.canvas(), "Array.from(document.querySelectorAll('#doc-root "
+                                       "img')).every(function(i){return i.complete;})")
             .toBool();
     }));
 
@@ -116,7 +125,8 @@ TEST(ImageSizes, writtenOnlyWhereTheyKeepEveryImagesLook)
         exporter->exportProject();
         return waitUntil([&] { return finished.size() > before; }, 60000) && finished.last().at(0).toBool();
     };
-    const QString on = base.filePath(QStringLiteral("on/site")), again = base.filePath(QStringLiteral("again/site")),
+    const QString on = base.filePath(QStringLiteral("on/site")),
+                  again = base.filePath(QStringLiteral("again/site")),
                   off = base.filePath(QStringLiteral("off/site"));
     for (const QString &folder : {on, again, off})
         ASSERT_TRUE(QDir().mkpath(QFileInfo(folder).path()));
@@ -146,8 +156,9 @@ TEST(ImageSizes, writtenOnlyWhereTheyKeepEveryImagesLook)
         return ok;
     };
     // Sizes written: natural ones, where they say what is shown.
-    const QHash<QString, QString> written = {{"plain", "120x60"}, {"wide", "x"},   {"fluid", "120x60"}, {"sized", "30x90"},
-                                             {"missing", "x"},    {"framed", "x"}, {"extra", "x"},      {"away", "120x60"}};
+    const QHash<QString, QString> written = {{"plain", "120x60"}, {"wide", "x"},      {"fluid", "120x60"},
+                                             {"sized", "30x90"},  {"missing", "x"},   {"framed", "x"},
+                                             {"extra", "x"},      {"away", "120x60"}, {"grow", "x"}};
     for (const int width : {1100, 360}) {
         view.resize(width, 800);
         for (const QString &path : {QStringLiteral(""), QStringLiteral("about/")}) {
@@ -162,10 +173,12 @@ TEST(ImageSizes, writtenOnlyWhereTheyKeepEveryImagesLook)
             for (const QString &alt : withSizes.keys()) {
                 const QJsonObject a = withSizes.value(alt).toObject(), b = without.value(alt).toObject();
                 EXPECT_EQ(a.value("box").toString(), b.value("box").toString()) << alt.toStdString();
-                EXPECT_EQ(a.value("width").toString() + "x" + a.value("height").toString(), written.value(alt))
+                EXPECT_EQ(a.value("width").toString() + "x" + a.value("height").toString(),
+                          written.value(alt))
                     << alt.toStdString();
                 const QString unset = alt == "sized" ? "30x90" : "x";
-                EXPECT_EQ(b.value("width").toString() + "x" + b.value("height").toString(), unset) << alt.toStdString();
+                EXPECT_EQ(b.value("width").toString() + "x" + b.value("height").toString(), unset)
+                    << alt.toStdString();
             }
         }
     }
