@@ -586,7 +586,8 @@
         var extra = run.siteStyles || { css: '', markup: '' };
         var texts = [extra.css];
         if (extra.markup) {
-            var parsed = new DOMParser().parseFromString('<!doctype html><html><head>' + extra.markup + '</head></html>', 'text/html');
+            // Parsed only: nothing in it loads or runs.
+            var parsed = new DOMParser().parseFromString(extra.markup, 'text/html');
             parsed.querySelectorAll('style').forEach(function (style) { texts.push(style.textContent); });
         }
         texts.forEach(function (css) {
@@ -603,8 +604,9 @@
             try {
                 rules = sheet.cssRules;
             } catch (e) {}
-            if (rules && !sheet.disabled)
-                collectSizingRules(rules, !!(sheet.media && sheet.media.length && sheet.media.mediaText !== 'all'), out);
+            var media = sheet.media && sheet.media.length && sheet.media.mediaText !== 'all';
+            if (rules)
+                collectSizingRules(rules, !!media, out);
         });
         run.sizingRules = out;
         return out;
@@ -668,7 +670,11 @@
                 } else if (name === 'min-width' || name === 'min-inline-size') {
                     if (!isNoMinimum(value))
                         return null;
-                } else if (name === 'aspect-ratio' ? value !== 'auto' : (name.indexOf('max-') === 0 ? !isNoLimit(value) : !isNoMinimum(value))) {
+                } else if (name === 'aspect-ratio') {
+                    if (value !== 'auto')
+                        return null;
+                } else if (name.indexOf('max-') === 0 ? !isNoLimit(value) : !isNoMinimum(value)) {
+                    // A limit or a least height.
                     return null;
                 }
             }
@@ -685,12 +691,9 @@
         if (style.boxSizing === 'border-box' && (box || sum(inside) + sum(insideY) > 0))
             return null;
         if (img.getClientRects().length) {
+            // The content box (no padding or border is left inside a border box).
             var shownW = px('width');
             var shownH = px('height');
-            if (style.boxSizing === 'border-box') {
-                shownW -= sum(inside);
-                shownH -= sum(insideY);
-            }
             if (!heightAuto) {
                 if (Math.abs(shownW - w) > 0.5 || Math.abs(shownH - h) > 0.5)
                     return null;

@@ -2,7 +2,7 @@
 // meets (one with no style of its own, one a class stretches to the width,
 // one Bootstrap lets shrink with its height following, one the user sized,
 // one a missing file, one in a frame of padding and border, one sized by the
-// additional CSS alone, one that grows under the pointer, one on a page the canvas does not show) exported
+// additional CSS or the page's head code alone, one that grows under the pointer, one on a page the canvas does not show) exported
 // through File ▸ Export with the choice on, twice, and off. The sites are
 // served and opened in the engine at a wide and a narrow window: every image
 // shows at the same size with and without the attributes, and they are
@@ -79,7 +79,7 @@ TEST(ImageSizes, writtenOnlyWhereTheyKeepEveryImagesLook)
     SupportFolder supportDir(support);
     const QString files = support + QStringLiteral("/pastedAssetStorage/Sizes01/");
     for (const char *name : {"plain.png", "wide.png", "fluid.png", "sized.png", "framed.png", "extra.png",
-                             "grow.png", "away.png"})
+                             "grow.png", "headed.png", "away.png"})
         writeSizedImage(files + name, 120, 60);
 
     ExportWindow w;
@@ -89,6 +89,7 @@ TEST(ImageSizes, writtenOnlyWhereTheyKeepEveryImagesLook)
     const QString about = w.addPage(QStringLiteral("About"));
     ASSERT_FALSE(about.isEmpty());
     state.docAdditionalCSSCode = QStringLiteral(".extra{width:50%}");
+    w.pages().setPageField(home, QStringLiteral("headerExtraCode"), QStringLiteral("<style>.headed{max-width:50px}</style>"));
     evaluateNow(
         w.canvas(),
         QStringLiteral(
@@ -102,7 +103,8 @@ TEST(ImageSizes, writtenOnlyWhereTheyKeepEveryImagesLook)
                        img("sized.png", "sized", " width=\"30\" height=\"90\"") + img("gone.png", "missing") +
                        img("framed.png", "framed", " class=\"img-thumbnail\"") +
                        img("extra.png", "extra", " class=\"extra\"") +
-                       img("grow.png", "grow", " class=\"grow\"") + "</section>");
+                       img("grow.png", "grow", " class=\"grow\"") + img("headed.png", "headed", " class=\"headed\"") +
+                       "</section>");
     w.append(about, "<section class=\"container\">" + img("away.png", "away") + "</section>");
     // The canvas has loaded what it can show.
     ASSERT_TRUE(waitUntil([&] {
@@ -158,7 +160,8 @@ TEST(ImageSizes, writtenOnlyWhereTheyKeepEveryImagesLook)
     // Sizes written: natural ones, where they say what is shown.
     const QHash<QString, QString> written = {{"plain", "120x60"}, {"wide", "x"},      {"fluid", "120x60"},
                                              {"sized", "30x90"},  {"missing", "x"},   {"framed", "x"},
-                                             {"extra", "x"},      {"away", "120x60"}, {"grow", "x"}};
+                                             {"extra", "x"},      {"away", "120x60"}, {"grow", "x"},
+                                             {"headed", "x"}};
     for (const int width : {1100, 360}) {
         view.resize(width, 800);
         for (const QString &path : {QStringLiteral(""), QStringLiteral("about/")}) {
