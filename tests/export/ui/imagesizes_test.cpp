@@ -1,16 +1,20 @@
 // "Write Image Dimensions": a project with images of every kind the choice
 // meets (one with no style of its own, one a class stretches to the width,
 // one Bootstrap lets shrink with its height following, one the user sized,
-// one a missing file, one in a frame of padding and border, one sized by the
-// additional CSS or the page's head code alone, one that grows under the pointer, one on a page the canvas does not show) exported
-// through File ▸ Export with the choice on, twice, and off. The sites are
-// served and opened in the engine at a wide and a narrow window: every image
-// shows at the same size with and without the attributes, and they are
-// written exactly where they say what is shown.
+// one a missing file, one in a frame of padding and border, one sized by
+// the additional CSS or the page's head code alone, one that grows under
+// the pointer, one on a page the canvas does not show), exported through
+// File ▸ Export with the choice (Project Settings ▸ Options) on, twice, and
+// off. The sites are served and opened in the engine at a wide and a narrow
+// window: every image shows at the same size with and without the
+// attributes, and they are written exactly where they say what is shown.
 #include "exportwindow.h"
 
+#include "app/menu/menucommands.h"
+#include "app/menu/ui/mainmenu.h"
 #include "app/ui/wireexport.h"
-#include "assets/assetrecords.h"
+#include "app/ui/wiresite.h"
+#include "site/settings/ui/siteoptions.h"
 #include "support/siteserver.h"
 #include "support/testenvironment.h"
 #include "support/webpagescript.h"
@@ -19,7 +23,9 @@
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QCheckBox>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QWebEngineView>
 #include <gtest/gtest.h>
@@ -120,8 +126,32 @@ TEST(ImageSizes, writtenOnlyWhereTheyKeepEveryImagesLook)
         return std::optional<ExportSettings>(settings);
     });
     QSignalSpy finished(exporter, &ExportController::exportFinished);
+    // Project Settings ▸ Options ▸ "Write Image Dimensions", clicked to `on`.
+    const auto writeSizes = [&](bool on) {
+        MainMenu *menu = MainMenu::current();
+        if (!menu)
+            return false;
+        menu->validateMenuItems();
+        QAction *open = menu->actionForCommand(QString::fromLatin1(menucommand::openProjectSettings));
+        if (!open)
+            return false;
+        open->trigger();
+        siteOptions *settings = siteWindows(w.window)->siteOptionsController();
+        if (!settings || !waitUntil([&] { return settings->isVisible(); }))
+            return false;
+        settings->setOptionTab(siteOptions::Options);
+        auto *box = settings->findChild<QCheckBox *>(QStringLiteral("automateImgDimensionsCheck"));
+        if (!box || !waitUntil([&] { return box->isVisible(); }))
+            return false;
+        // On the box itself (the row is wider than the box and its title).
+        if (box->isChecked() != on)
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->height() / 2, box->height() / 2));
+        settings->accept();
+        return state.automateImgDimensions == on;
+    };
     const auto exportInto = [&](const QString &folder, bool sizes) {
-        state.automateImgDimensions = sizes;
+        if (!writeSizes(sizes))
+            return false;
         exporter->setLocationChooser([folder](const QString &) { return std::optional<QString>(folder); });
         const qsizetype before = finished.size();
         exporter->exportProject();
