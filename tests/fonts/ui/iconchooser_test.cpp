@@ -188,14 +188,19 @@ struct AnsweredPanels : FilePanels
     QList<QStringList> answers;
     QStringList saveAnswers;
     QList<FilePanelRequest> asked;
+    // Whether the icon manager's window was kept from dimming while each was up.
+    std::function<bool()> keptLit;
+    QList<bool> lit;
     QStringList choose(const FilePanelRequest &request) override
     {
         asked << request;
+        lit << (keptLit && keptLit());
         return answers.isEmpty() ? QStringList() : answers.takeFirst();
     }
     QString chooseSaveLocation(const FilePanelRequest &request) override
     {
         asked << request;
+        lit << (keptLit && keptLit());
         return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
     }
 };
@@ -259,6 +264,7 @@ TEST_F(IconChooser, TheAddMenusImportsAndASetRowsExportGoThroughThePanels)
     iconManager *manager = iconManagerView(window);
     ASSERT_NE(manager, nullptr);
     icons::IconLibrary &library = icons::IconLibrary::shared();
+    panels->keptLit = [&] { return iconManagerWindow(window)->preventDimming; };
 
     const QString bolt = dir.filePath(QStringLiteral("in/Bolt.svg"));
     const QString moon = dir.filePath(QStringLiteral("in/Moon.svg"));
@@ -326,6 +332,9 @@ TEST_F(IconChooser, TheAddMenusImportsAndASetRowsExportGoThroughThePanels)
         weatherSets += manager->setModel()->item(row)->text() == QLatin1String("Weather");
     EXPECT_EQ(weatherSets, 2);
     EXPECT_EQ(iconNames(*manager), (QStringList{"Sun", "Moon"}));
+    // The manager stayed lit under every panel, and may dim again now.
+    EXPECT_EQ(panels->lit, QList<bool>(panels->asked.size(), true));
+    EXPECT_FALSE(iconManagerWindow(window)->preventDimming);
 
     // A package whose data cannot be read installs nothing and says so.
     const QString broken = dir.filePath(QStringLiteral("in/Broken.zunds-icons"));
