@@ -175,11 +175,11 @@ void ColourDocument::updateGlobalSwatchColourValue(const QString &swatchID, cons
         return;
     const QString value = rgbColor.contains(QLatin1String("rgba")) ? rgbColor : hexColor;
     *entry = swatchCSSEntry(swatchID, value);
-    // Only this swatch's entry goes to the canvas (a slider sends many).
-    if (m_host.executeJS) {
-        m_host.executeJS(swatchEntryScript(*entry, value));
-        m_host.executeJS(QStringLiteral("refreshZundAutoTextForSwatch(%1);").arg(jsLiteral(swatchID)));
-    }
+    // Only this swatch's entry goes to the canvas (a slider sends many), in
+    // one script: each call is a message to the page's process.
+    if (m_host.executeJS)
+        m_host.executeJS(swatchEntryScript(*entry, value) +
+                         QStringLiteral("refreshZundAutoTextForSwatch(%1);").arg(jsLiteral(swatchID)));
     if (m_host.activePageIsCodePage && m_host.activePageIsCodePage())
         codePageHooks().updateProjectSwatchCSS(swatchCodePageCSS(list));
     Q_EMIT swatchCSSPushed();

@@ -96,7 +96,7 @@ TEST_F(Colours, OneSwatchEditsKeepCSSAndCanvasInStep)
     colours->updateGlobalSwatchColourValue(QStringLiteral("12"), QStringLiteral("#00FF00"),
                                            QStringLiteral("rgba(0,255,0,1.00)"));
     EXPECT_EQ(colours->activeSwatchCSSList().first().var, QStringLiteral("--swatch-var-12:rgba(0,255,0,1.00);"));
-    EXPECT_TRUE(scripts.contains(QStringLiteral("refreshZundAutoTextForSwatch(\"12\");")));
+    EXPECT_TRUE(scripts.last().endsWith(QStringLiteral("refreshZundAutoTextForSwatch(\"12\");")));
     EXPECT_EQ(unsaved, QStringList{QStringLiteral("ACTIVE01")});
 
     // Recolour or delete of an id without CSS is ignored.

@@ -154,7 +154,7 @@ TEST_F(ColourWidgets, LinkedWellEditsItsSwatch)
     EXPECT_EQ(state.swatchThumb.at(1)->hexValue(), QStringLiteral("#FF0000"));
     ASSERT_FALSE(colours->activeSwatchCSSList().isEmpty());
     EXPECT_EQ(colours->activeSwatchCSSList().first().var, QStringLiteral("--swatch-var-12:rgba(255,0,0,1.00);"));
-    EXPECT_TRUE(scripts.contains(QStringLiteral("refreshZundAutoTextForSwatch(\"12\");")));
+    EXPECT_TRUE(scripts.last().endsWith(QStringLiteral("refreshZundAutoTextForSwatch(\"12\");")));
     well->closePopover();
 }
 
