@@ -106,6 +106,22 @@ struct NavigatorFixture : PagesFixture
     }
 };
 
+// The navigator in a window of its own while the test runs; the fixture
+// keeps it afterwards.
+struct NavigatorOnScreen
+{
+    QWidget host;
+    pageNavigator &navigator;
+    explicit NavigatorOnScreen(pageNavigator &shown) : navigator(shown)
+    {
+        host.resize(900, 600);
+        navigator.setParent(&host);
+        host.show();
+    }
+    ~NavigatorOnScreen() { navigator.setParent(nullptr); }
+    bool exposed() { return QTest::qWaitForWindowExposed(&host); }
+};
+
 // Drags arrive at the real tree: a row carried onto a folder goes in, the
 // home marker carried onto a page makes it the home page, a page file from
 // the file manager becomes a code page.
@@ -166,12 +182,8 @@ TEST(NavigatorWidget, rowsTheHomeMarkerAndFilesDropOnTheTree)
 TEST(NavigatorWidget, hoveringAPageRowShowsItsThumbnail)
 {
     NavigatorFixture f;
-    QWidget host;
-    host.resize(900, 600);
-    f.navigator.setParent(&host);
-    const auto giveBack = qScopeGuard([&] { f.navigator.setParent(nullptr); });
-    host.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    NavigatorOnScreen screen(f.navigator);
+    ASSERT_TRUE(screen.exposed());
     QTreeView *tree = f.navigator.pageTree();
     auto hover = [&](const QString &id) {
         QTest::mouseMove(tree->viewport(), tree->visualRect(f.row(id)).center());
@@ -203,12 +215,8 @@ TEST(NavigatorWidget, hoveringAPageRowShowsItsThumbnail)
 TEST(NavigatorWidget, aModifierClickSelectsRowsWithoutShowingThePage)
 {
     NavigatorFixture f;
-    QWidget host;
-    host.resize(900, 600);
-    f.navigator.setParent(&host);
-    const auto giveBack = qScopeGuard([&] { f.navigator.setParent(nullptr); });
-    host.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    NavigatorOnScreen screen(f.navigator);
+    ASSERT_TRUE(screen.exposed());
     QTreeView *tree = f.navigator.pageTree();
     auto click = [&](const QString &id, Qt::KeyboardModifiers held) {
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, held, tree->visualRect(f.row(id)).center());
