@@ -514,6 +514,20 @@ TEST_F(ClassEditorItems, TransitionRowsAreSplitCardsThatShowWhatIsStored)
     EXPECT_TRUE(rules().contains(
         QLatin1String("transition:opacity 1s cubic-bezier(0.1, 0.2, 0.3, 0.4) 0s, opacity 2s ease-in 0s;")))
         << rules().toStdString();
+
+    // A click on the duration field of a row not selected selects the row and
+    // leaves the field editing, nothing selected, the insertion point at the end.
+    rows->selectRow(0);
+    auto *duration = rows->cellWidget(1, 0)->findChild<CSSUnitField *>(QStringLiteral("durationField"));
+    ASSERT_NE(duration, nullptr);
+    QTest::mouseClick(duration, Qt::LeftButton, {}, QPoint(4, duration->height() / 2));
+    EXPECT_TRUE(rows->selectionModel()->isRowSelected(1, QModelIndex()));
+    EXPECT_FALSE(rows->selectionModel()->isRowSelected(0, QModelIndex()));
+    EXPECT_TRUE(duration->hasFocus());
+    EXPECT_FALSE(duration->hasSelectedText());
+    EXPECT_EQ(duration->cursorPosition(), duration->text().size()) << duration->text().toStdString();
+    QTest::keyClicks(duration, QStringLiteral("5"));
+    EXPECT_TRUE(rules().contains(QLatin1String("opacity 25s ease-in 0s"))) << rules().toStdString();
 }
 
 TEST_F(ClassEditorItems, OrderModeDragAndCodeModeValidation)
