@@ -5,13 +5,13 @@
 #include "app/ui/mainappwindow.h"
 #include "platform/supportpaths.h"
 #include "platform/ui/qtprompter.h"
+#include "model/objecthelpers.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QSysInfo>
 
 namespace zunds {
 
@@ -64,7 +64,7 @@ StatusReportFacts currentStatusReportFacts()
         facts.osPatchVersion = delegate->osPatchVersion();
         facts.appVersion = delegate->appVersion();
     } else {
-        const QStringList os = QSysInfo::productVersion().split(QLatin1Char('.'));
+        const QStringList os = operatingSystemVersionString().split(QLatin1Char('.'));
         facts.osMajorVersion = os.value(0, QStringLiteral("0"));
         facts.osMinorVersion = os.value(1, QStringLiteral("0"));
         facts.osPatchVersion = os.value(2, QStringLiteral("0"));
