@@ -8,6 +8,7 @@
 #include "components/feskpaths.h"
 #include "controls/appicons.h"
 #include "controls/ui/appstyle.h"
+#include "controls/ui/hoverbuttons.h"
 #include "controls/ui/pilllabels.h"
 #include "controls/ui/viewanimations.h"
 
@@ -101,6 +102,7 @@ StartWindow::StartWindow(AppDelegate &delegate, QWidget *parent)
     connect(m_openProject, &QPushButton::clicked, &delegate, &AppDelegate::openDoc);
     connect(m_prefs, &QPushButton::clicked, this, &StartWindow::preferencesRequested);
     connect(m_quit, &QPushButton::clicked, &delegate, &AppDelegate::requestQuit);
+    connect(m_updateBtn, &QPushButton::clicked, this, &StartWindow::checkForUpdates);
     connect(&delegate, &AppDelegate::changeAppColour, this, &StartWindow::setWindowThemeColor);
     setWindowThemeColor();
     refreshRecentFilesList();
@@ -131,6 +133,15 @@ QWidget *StartWindow::buildHeader()
     titleRow->addWidget(m_title);
     titleRow->addWidget(m_version, 0, Qt::AlignVCenter);
     titleRow->addStretch();
+    // Hidden until the update check finds a newer release.
+    m_updateBtn = new circleBtn(header);
+    m_updateBtn->setObjectName(QStringLiteral("updateBtn"));
+    m_updateBtn->setIcon(appIcon(QStringLiteral("download")));
+    m_updateBtn->setToolTip(tr("Update Available"));
+    m_updateBtn->setAccessibleName(tr("Update Available"));
+    m_updateBtn->setFixedSize(34, 34);
+    m_updateBtn->hide();
+    titleRow->addWidget(m_updateBtn, 0, Qt::AlignVCenter);
     layout->addLayout(titleRow);
 
     auto *buttons = new QHBoxLayout;
@@ -299,6 +310,25 @@ void StartWindow::dismissNotification()
     m_delegate.playSoundFile(QStringLiteral("tone1"), 0.05);
     m_noticeCard->hide();
     m_shownNoticeId.clear();
+}
+
+void StartWindow::updateAvailable()
+{
+    m_delegate.playSoundFile(QStringLiteral("update_notification"), 0.4);
+    m_updateBtn->show();
+    if (m_delegate.reduceMotion())
+        return;
+    m_updateBtn->addAnimatedHighlight(0.0f);
+    ViewAnimations::sharedAnimationController().scalePulseEndless(m_updateBtn, 1.15f);
+}
+
+void StartWindow::checkForUpdates()
+{
+    ViewAnimations &animations = ViewAnimations::sharedAnimationController();
+    // A zero-length zoom back to full size ends the pulse.
+    animations.scaleDown(m_updateBtn, 1.0f, 0.0f);
+    animations.fadeOutHide(m_updateBtn, m_delegate.reduceMotion() ? 0.0f : 1.0f);
+    Q_EMIT updateCheckRequested();
 }
 
 QWidget *StartWindow::buildRecentPane()
