@@ -14,6 +14,7 @@
 #include "components/feskindexstore.h"
 #include "components/feskpaths.h"
 #include "controls/ui/hoverbuttons.h"
+#include "controls/ui/viewanimations.h"
 #include "platform/browsers.h"
 #include "platform/soundplayer.h"
 #include "support/scriptedprompter.h"
@@ -551,6 +552,23 @@ TEST_F(StartWindowsTest, ANewerReleaseShowsTheUpdateButtonAndItsClickTheUpdateWi
     QTest::mouseClick(window->laterButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return guard.isNull(); }));
     EXPECT_FALSE(button->isVisible());
+}
+
+// Half a second after the window shows, the title fades in while it shrinks
+// from 120 % to its own size.
+TEST_F(StartWindowsTest, TheTitleSettlesFromLargerToItsOwnSize)
+{
+    agreedAndSetUp();
+    Run run(prefs);
+    StartWindow *start = run.launch();
+    ASSERT_NE(start, nullptr);
+    auto *title = start->findChild<QLabel *>("mainAppTitle");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(ViewAnimations::viewScale(title), 1.0);
+    ASSERT_TRUE(waitUntil([&] { return ViewAnimations::viewScale(title) > 1.05; }, 5000));
+    EXPECT_LE(ViewAnimations::viewScale(title), 1.2 + 1e-6);
+    ASSERT_TRUE(waitUntil([&] { return ViewAnimations::viewScale(title) == 1.0; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return ViewAnimations::viewOpacity(title) == 1.0; }, 5000));
 }
 
 TEST_F(StartWindowsTest, LinkTilesOpenOnlyWebAddresses)

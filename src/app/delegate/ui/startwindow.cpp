@@ -75,6 +75,33 @@ QStringList installedProductIds()
     return ids;
 }
 
+// The title text, drawn at the zoom the view animations give it (about its
+// centre), so that it can settle from a little larger to its own size.
+class ZoomingTitle : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        const double scale = ViewAnimations::viewScale(this);
+        if (qFuzzyCompare(scale, 1.0)) {
+            QLabel::paintEvent(event);
+            return;
+        }
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        const QPointF centre = QRectF(rect()).center();
+        painter.translate(centre);
+        painter.scale(scale, scale);
+        painter.translate(-centre);
+        painter.setFont(font());
+        painter.setPen(palette().color(foregroundRole()));
+        painter.drawText(contentsRect(), int(alignment()), text());
+    }
+};
+
 } // namespace
 
 StartWindow::StartWindow(AppDelegate &delegate, QWidget *parent)
@@ -120,7 +147,7 @@ QWidget *StartWindow::buildHeader()
     m_icon = new QLabel(header);
     m_icon->setObjectName(QStringLiteral("mainIcon"));
     showProgramIcon(m_icon, 56);
-    m_title = new QLabel(QStringLiteral("Zunds"), header);
+    m_title = new ZoomingTitle(QStringLiteral("Zunds"), header);
     m_title->setObjectName(QStringLiteral("mainAppTitle"));
     QFont big = m_title->font();
     big.setPointSizeF(big.pointSizeF() * 2.4);
@@ -543,13 +570,17 @@ void StartWindow::startAnimations()
 {
     if (m_delegate.reduceMotion())
         return;
-    // The title appears after a short pause, as the window settles.
+    // The title appears after a short pause, as the window settles, shrinking
+    // from 120 % to its own size.
     ViewAnimations &animations = ViewAnimations::sharedAnimationController();
     animations.fadeOut(m_icon, 0);
     animations.fadeIn(m_icon, 1.2f);
     animations.fadeOut(m_title, 0);
-    QTimer::singleShot(500, m_title,
-                       [this] { ViewAnimations::sharedAnimationController().fadeIn(m_title, 1.2f); });
+    QTimer::singleShot(500, m_title, [this] {
+        ViewAnimations &animations = ViewAnimations::sharedAnimationController();
+        animations.fadeIn(m_title, 1.2f);
+        animations.scaleDown(m_title, 1.2f, 1.3f);
+    });
 }
 
 } // namespace zunds
