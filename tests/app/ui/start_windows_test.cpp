@@ -17,6 +17,7 @@
 #include "controls/ui/viewanimations.h"
 #include "platform/browsers.h"
 #include "platform/soundplayer.h"
+#include "support/recordingworkspace.h"
 #include "support/scriptedprompter.h"
 #include "support/uitesthelpers.h"
 #include "support/wheelnotch.h"
@@ -551,6 +552,16 @@ TEST_F(StartWindowsTest, ANewerReleaseShowsTheUpdateButtonAndItsClickTheUpdateWi
     QPointer<SoftwareUpdateWindow> guard(window);
     QTest::mouseClick(window->laterButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return guard.isNull(); }));
+    EXPECT_FALSE(button->isVisible());
+
+    // Asked again, "Download" opens the release's page in the browser.
+    test::RecordingWorkspace desktop;
+    updater.checkForUpdatesInBackground();
+    ASSERT_TRUE(waitUntil([&] { return run.windows.softwareUpdateWindow() != nullptr; }));
+    guard = run.windows.softwareUpdateWindow();
+    QTest::mouseClick(guard->downloadButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return guard.isNull(); }));
+    EXPECT_EQ(desktop->addresses, QStringList{"https://zunds.app/download"});
     EXPECT_FALSE(button->isVisible());
 }
 
