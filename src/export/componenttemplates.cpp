@@ -85,6 +85,21 @@ QString replaceShopCodes(QString text, const FeskShortCodeValues &v)
     return text;
 }
 
+// Every short code is a percent sign, a letter and more up to the next
+// percent sign; a text with no percent sign before a letter (most pages: a
+// "100%" or "%20" is none) has nothing to fill.
+bool mayHoldShortCode(const QString &text)
+{
+    qsizetype at = text.indexOf(QLatin1Char('%'));
+    while (at >= 0 && at + 1 < text.size()) {
+        const char16_t next = text.at(at + 1).unicode();
+        if ((next >= u'a' && next <= u'z') || (next >= u'A' && next <= u'Z'))
+            return true;
+        at = text.indexOf(QLatin1Char('%'), at + 1);
+    }
+    return false;
+}
+
 } // namespace
 
 QString ComponentTemplateSnapshot::textKey(const QString &feskID, const QString &templateName)
@@ -126,6 +141,8 @@ ComponentTemplateSnapshot snapshotComponentTemplates(const archive::Value &data,
 
 QString applyFeskShortCodes(const QString &input, const FeskShortCodePage &page, const FeskShortCodeValues &values)
 {
+    if (!mayHoldShortCode(input))
+        return input;
     QString fileName = page.name.toLower();
     fileName.replace(QLatin1Char('&'), QStringLiteral("and"));
     fileName += QLatin1Char('.') + page.suffix;
@@ -147,6 +164,8 @@ QString applyFeskShortCodes(const QString &input, const FeskShortCodePage &page,
 
 QString applyFeskShortCodesGlobal(const QString &input, const FeskShortCodeValues &values)
 {
+    if (!mayHoldShortCode(input))
+        return input;
     QString text = input;
     for (const char *code : {"%pageName%", "%pageTitle%", "%pageFileName%", "%keywords%", "%description%",
                              "%pageURL%", "%baseURL%"})

@@ -352,6 +352,21 @@ TEST(ComponentTemplates, ShortCodesPageAndSite)
     EXPECT_EQ(applyFeskShortCodes("%pageName%|%pageTitle%|%pageFileName%|%xUserName%|%isPreview%", page, values),
               QStringLiteral("About Us|About|about-us.html|zunds|false"));
     EXPECT_EQ(applyFeskShortCodesGlobal("[%pageTitle%|%xUserName%]", values), QStringLiteral("[|zunds]"));
+    // Percent signs that start no code leave the text as it is; a code right
+    // after one is still filled.
+    const struct
+    {
+        const char *text, *filled;
+    } percents[] = {
+        {"width:100%;a%20b%", "width:100%;a%20b%"},
+        {"100%%pageTitle%", "100%About"},
+        {"%%xUserName%%", "%zunds%"},
+        {"50% off %", "50% off %"},
+    };
+    for (const auto &c : percents) {
+        EXPECT_EQ(applyFeskShortCodes(QString::fromUtf8(c.text), page, values), QString::fromUtf8(c.filled)) << c.text;
+    }
+    EXPECT_EQ(applyFeskShortCodesGlobal("100%%pageTitle%", values), QStringLiteral("100%"));
     EXPECT_EQ(componentTemplateFolder("a.JS"), QStringLiteral("js"));
     EXPECT_EQ(componentTemplateFolder("a.json"), QStringLiteral("js"));
     EXPECT_EQ(componentTemplateFolder("a.php"), QStringLiteral("includes"));

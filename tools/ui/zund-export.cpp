@@ -1,12 +1,16 @@
 // zund-export PROJECT OUT: exports a project the way File ▸ Export ▸ Quick
 // Export does (its stored export settings, the real editor page, offscreen)
 // into the folder OUT. Its canvas is never edited, so it skips what editing
-// needs (layer identifiers, the undo baseline). A folder an earlier export wrote is replaced as a
-// whole. Prints the problems and exits 0 on success, 1 on failure, 2 on
-// wrong use.
+// needs (layer identifiers, the undo baseline), and its pages are never
+// pictured: no page thumbnails are taken and the snapshot view is made only
+// when a step draws with it (a WordPress theme's screenshot). A folder an
+// earlier export wrote is replaced as a whole. Prints the problems and exits
+// 0 on success, 1 on failure, 2 on wrong use.
 #include "app/document/zundsdocument.h"
 #include "app/ui/mainappwindow.h"
 #include "app/ui/wireexport.h"
+#include "app/ui/wirepreview.h"
+#include "app/ui/wirethumbs.h"
 #include "export/exportfolder.h"
 #include "platform/prompter.h"
 #include "platform/ui/localschemehandler.h"
@@ -66,6 +70,11 @@ int main(int argc, char **argv)
     mainAppWindow window;
     window.document().setPrompter(&prompter);
     window.document().setCanvasesForExportOnly(true);
+    // Page pictures are for the navigator and the saved file, neither of
+    // which an export writes; drawing them would load a second canvas page
+    // beside the one the export reads and ask the canvas for captures.
+    if (PreviewController *preview = PreviewController::of(window))
+        preview->thumbnails()->setCapturesEnabled(false);
     // No one is there to tick a box: an alert that offers one is printed.
     window.document().setHideOptionAlert([](const QString &message, const QString &) {
         std::fprintf(stderr, "zund-export: %s\n", qPrintable(message));

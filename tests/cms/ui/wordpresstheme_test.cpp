@@ -18,6 +18,7 @@
 #include <QDirIterator>
 #include <QEventLoop>
 #include <QFile>
+#include <QImage>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
@@ -279,6 +280,9 @@ TEST(WordpressTheme, theExportToolWritesAThemeWhosePhpParsesAndRenders)
     EXPECT_FALSE(QFileInfo::exists(theme + QStringLiteral("/index.html")));
     // A post without a thumbnail falls back to the theme's placeholder picture.
     EXPECT_GT(QFileInfo(theme + QStringLiteral("/img/placeholder-image.png")).size(), 0);
+    // The tool takes no page pictures, but the theme's own is drawn: the home
+    // page at WordPress's 4:3.
+    EXPECT_EQ(QImage(theme + QStringLiteral("/screenshot.png")).size(), QSize(1200, 900));
     const QString style = wpThemeFile(theme, QStringLiteral("style.css"));
     EXPECT_TRUE(style.startsWith(QStringLiteral("/*\nTheme Name: Tom's  Site\n"))) << style.left(200).toStdString();
     // The code page is its own code, under a name that is one plain file.
