@@ -35,7 +35,8 @@ using archive::Value;
 namespace {
 
 // Sends a drag over `at` in the viewport and, when it is offered, the drop;
-// whether the drag was offered there.
+// whether the drag was offered there. A drag not dropped stays over the
+// viewport until the test sends it away (ManagerWindow ends it at the latest).
 bool dragOnto(QWidget *viewport, QMimeData &data, QPoint at, bool drop = true)
 {
     QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
@@ -87,6 +88,17 @@ struct ManagerWindow
     std::unique_ptr<newAssetManager> manager;
 
     ManagerWindow() { model.refreshLibrary(kAllAssetGroup); }
+    ~ManagerWindow()
+    {
+        // The application keeps the widget that took a drag's enter as the
+        // drag's target until the drag drops or leaves. A drag a test left
+        // hovering would keep pointing at this window after it is gone, and
+        // the next test's drag events would be delivered to it.
+        if (manager) {
+            QDragLeaveEvent leave;
+            QApplication::sendEvent(manager->assetGrid()->viewport(), &leave);
+        }
+    }
 
     void open(const QString &group = kAllAssetGroup)
     {
