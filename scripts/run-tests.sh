@@ -25,7 +25,7 @@ report() {
   echo "[run-tests] phase timings on $(nproc) cores:"
   local line
   for line in "${phases[@]}"; do echo "  $line"; done
-  grep -h "tests passed" "$log"/*.out 2>/dev/null || true
+  grep -h "tests passed\|^\[fuzz\] .* FAILED" "$log"/*.out 2>/dev/null || true
   # Repeat which tests failed: the log's tail is often all a reader sees.
   local out
   for out in "$log"/*.out; do

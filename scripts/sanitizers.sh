@@ -37,14 +37,24 @@ for target in "$build"/tests/fuzz/fuzz_*; do
 done
 ctest_status=0
 ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" > "$logs/ctest.log" 2>&1 || ctest_status=$?
+failed=()
 for entry in "${pids[@]}"; do
   pid="${entry%%:*}"; name="${entry#*:}"
   echo "[fuzz] $name"
-  if ! wait "$pid"; then status=1; fi
-  tail -3 "$logs/$name.log"
+  code=0
+  wait "$pid" || code=$?
+  if [ "$code" -ne 0 ]; then
+    status=1
+    failed+=("$name")
+    # The whole crash report: the stack and the input's Base64 are in it.
+    grep -v "^#[0-9]* *\(NEW\|REDUCE\|pulse\|INITED\|RELOAD\)" "$logs/$name.log" | tail -60
+  else
+    tail -3 "$logs/$name.log"
+  fi
 done
 # The test summary comes last, so it closes the output.
 cat "$logs/ctest.log"
+for name in "${failed[@]}"; do echo "[fuzz] $name FAILED (its crash report is above)"; done
 rm -rf "$logs"
 [ "$ctest_status" -eq 0 ] || status=$ctest_status
 exit $status

@@ -416,7 +416,8 @@ public:
 
     void real(float value)
     {
-        if (float(int(value)) == value && value >= float(kLabelBase) && value <= 127.0f) {
+        // The range first: casting a float out of int's range is undefined.
+        if (value >= float(kLabelBase) && value <= 127.0f && float(int(value)) == value) {
             integer(int(value));
             return;
         }

@@ -444,7 +444,7 @@ QVariant Value::toVariant() const
     case Kind::Data:
         return v.toData();
     case Kind::Date:
-        return referenceDate().addMSecs(qint64(std::llround(v.toDate() * 1000.0)));
+        return dateFromPlistSeconds(v.toDate());
     case Kind::Array: {
         QVariantList list;
         list.reserve(v.size());
@@ -487,7 +487,7 @@ Value Value::fromVariant(const QVariant &v)
     case QMetaType::QByteArray:
         return data(v.toByteArray());
     case QMetaType::QDateTime:
-        return date(double(referenceDate().msecsTo(v.toDateTime())) / 1000.0);
+        return date(plistSecondsFromDate(v.toDateTime()));
     case QMetaType::QVariantList:
     case QMetaType::QStringList: {
         Value a = array();
@@ -507,6 +507,21 @@ Value Value::fromVariant(const QVariant &v)
     default:
         return {};
     }
+}
+
+QDateTime dateFromPlistSeconds(double seconds)
+{
+    // About 285,000 years either way: far past any real date, well inside qint64.
+    constexpr double kLimitMs = 9.0e15;
+    const double ms = std::round(seconds * 1000.0);
+    if (!std::isfinite(ms) || std::abs(ms) > kLimitMs)
+        return {};
+    return referenceDate().addMSecs(qint64(ms));
+}
+
+double plistSecondsFromDate(const QDateTime &date)
+{
+    return double(referenceDate().msecsTo(date)) / 1000.0;
 }
 
 } // namespace zunds::archive

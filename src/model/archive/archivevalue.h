@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QVariant>
 
+class QDateTime;
+
 #include <memory>
 #include <utility>
 #include <vector>
@@ -135,6 +137,11 @@ private:
     Node *mutableNode();
     std::shared_ptr<Node> d;
 };
+
+// Property-list dates count seconds from the start of 2001, UTC. A count that
+// is not finite or lies past any calendar (a damaged file) gives an invalid date.
+QDateTime dateFromPlistSeconds(double seconds);
+double plistSecondsFromDate(const QDateTime &date);
 
 } // namespace zunds::archive
 

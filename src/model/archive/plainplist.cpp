@@ -1,5 +1,6 @@
 #include "model/archive/plainplist.h"
 
+#include "model/archive/archivevalue.h"
 #include "model/archive/bplistreader.h"
 #include "model/archive/bplistwriter.h"
 
@@ -8,12 +9,6 @@
 namespace zunds::archive {
 
 namespace {
-
-// Property-list dates count seconds from the start of 2001, UTC.
-QDateTime plainPlistEpoch()
-{
-    return QDateTime(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
-}
 
 quint32 writePlainValue(BinaryPlistWriter &w, const QVariant &v)
 {
@@ -47,7 +42,7 @@ quint32 writePlainValue(BinaryPlistWriter &w, const QVariant &v)
     case QMetaType::QByteArray:
         return w.addData(v.toByteArray());
     case QMetaType::QDateTime:
-        return w.addDate(plainPlistEpoch().msecsTo(v.toDateTime()) / 1000.0);
+        return w.addDate(plistSecondsFromDate(v.toDateTime()));
     default:
         return w.addString(v.toString());
     }
@@ -83,7 +78,7 @@ struct PlainPlistReader
             break;
         case T::Date:
             if (limits.dataAndDates)
-                return plainPlistEpoch().addMSecs(qint64(plist.realValue(obj) * 1000.0));
+                return dateFromPlistSeconds(plist.realValue(obj));
             break;
         case T::Array: {
             QVariantList list;
