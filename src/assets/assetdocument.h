@@ -174,8 +174,9 @@ public:
     // convertAssetToData for a local file without blocking the window: the
     // file is read (and recompressed) by a worker thread, and the bytes are
     // stored on the main thread when they arrive, provided the project that
-    // was active at the start still is and still holds the asset. `done`
-    // runs on the main thread unless `context` has gone by then. A web
+    // was active at the start still is and still holds the asset, whether or
+    // not `context` is still there. `done` runs on the main thread unless
+    // `context` has gone by then. A web
     // address is handed to convertAssetToData and reported as Failed at once.
     void convertAssetToDataInBackground(const QString &path, bool compress, QObject *context,
                                         std::function<void(EmbedOutcome)> done);

@@ -111,18 +111,18 @@ void AssetDocument::convertAssetToDataInBackground(const QString &path, bool com
     connect(watcher, &QFutureWatcher<QByteArray>::finished, this, [this, watcher, guard, path, projectID, done] {
         const QByteArray bytes = watcher->result();
         watcher->deleteLater();
-        if (!guard)
-            return;
         bool present = activeProjectID() == projectID;
         if (present)
             withActive([&](ProjectState &state, SessionContainers &, WorkingCopies &) {
                 present = indexOfAssetPath(state.projectAssetArray, path) >= 0;
             });
-        if (!present) {
-            done(EmbedOutcome::Gone);
-            return;
-        }
-        done(embedBytes(path, bytes) ? EmbedOutcome::Embedded : EmbedOutcome::Failed);
+        // The bytes are stored even when the asker has gone: the project was
+        // marked unsaved for them.
+        const EmbedOutcome outcome = !present               ? EmbedOutcome::Gone
+                                     : embedBytes(path, bytes) ? EmbedOutcome::Embedded
+                                                               : EmbedOutcome::Failed;
+        if (guard)
+            done(outcome);
     });
     watcher->setFuture(QtConcurrent::run([path, compress] { return readAssetBytes(path, compress); }));
 }

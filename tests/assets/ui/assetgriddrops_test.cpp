@@ -640,3 +640,16 @@ TEST(AssetTileEmbed, AnAssetDeletedWhileItsFileIsReadIsNotEmbedded)
     EXPECT_EQ(w.h.state.projectEmbeddedAssetArray.items().size(), 0u);
     EXPECT_TRUE(w.h.alerts.isEmpty()) << "a deleted asset is no failure";
 }
+
+TEST(AssetTileEmbed, AnEmbeddingStartedInAWindowThatClosesStillLandsInTheProject)
+{
+    ManagerWindow w;
+    const QString photo = writeNoisyRedPhoto(w.h.file(QStringLiteral("photo.png")), QSize(1200, 800));
+    w.model.processAddingNewAsset(photo, false);
+    w.open();
+    chooseFromTileMenu(*w.manager, assetGridRowOf(w.model, photo), "Embed");
+    ASSERT_FALSE(assetEmbeddedFlag(recordOf(w.h.state, photo)));
+    w.manager.reset();
+    EXPECT_TRUE(waitUntil([&] { return assetEmbeddedFlag(recordOf(w.h.state, photo)); }));
+    EXPECT_EQ(w.h.state.projectEmbeddedAssetArray.items().size(), 1u);
+}
