@@ -206,7 +206,18 @@ void ExportRun::processExportBegin(const QString &body)
     }
     if (s.exportType == QLatin1String("october"))
         m_send(QStringLiteral("ADFTO()"));
-    m_send(QStringLiteral("automateImgDimensions = Boolean(Number(0));"));
+    m_send(QStringLiteral("automateImgDimensions = Boolean(Number(%1));").arg(s.automateImgDimensions ? 1 : 0));
+    if (s.automateImgDimensions) {
+        // The style rules the site carries beside the canvas's own: the
+        // canvas weighs them too before it gives an image its size.
+        QStringList code{s.headerCodeGlobal, s.footerCodeGlobal};
+        for (const ExportPage &page : s.pages)
+            code << page.headerCode << page.footerCode;
+        code.removeAll(QString());
+        if (!s.docAdditionalCSSCode.isEmpty() || !code.isEmpty())
+            m_send(QStringLiteral("exportSiteStyles(%1, %2);")
+                       .arg(jsLiteral(s.docAdditionalCSSCode), jsLiteral(code.join(QLatin1Char('\n')))));
+    }
     m_send(QStringLiteral("SCDFE(%1,%2,%3, %4)")
                .arg(jsLiteral(s.settings.lazyLoad ? QStringLiteral("1") : QStringLiteral("0")), jsLiteral(QString()),
                     jsLiteral(QString()), QString::number(s.homePageID.toLongLong())));

@@ -106,6 +106,7 @@ ExportSnapshot makeExportSnapshot(const ProjectState &p)
     s.bodyTagClasses = getBodyTagClasses(p.bodyTagClasses, p.disableAnimOnMobile);
     s.projectThemeID = p.projectThemeID.isEmpty() ? QStringLiteral("none") : p.projectThemeID;
     s.webpExportQuality = p.webpExportQuality;
+    s.automateImgDimensions = p.automateImgDimensions;
     for (const pageObjPtr &record : p.pageData) {
         if (!record)
             continue;

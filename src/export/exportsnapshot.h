@@ -98,6 +98,9 @@ struct ExportSnapshot
     // folder's asset places, where the files a site may carry come from.
     QString projectFolder;
     bool protectAllImages = false, usePreLoader = false;
+    // Images get their width and height where that keeps their look (the
+    // canvas decides, image by image).
+    bool automateImgDimensions = false;
     QString preloader; // the preloader image ("" for the program's own)
     QList<QPair<QString, QString>> codeWidgets; // snippet id, markup
     QString supportFolder;

@@ -374,6 +374,8 @@
     function cleanCopy(element, pageID) {
         var inert = inertDocument();
         var copy = inert.importNode(element, true);
+        if (global.automateImgDimensions === true)
+            writeImageSizes(element, copy);
         if (run.formNames && run.formNames.size) {
             var originals = element.querySelectorAll('form');
             var copies = copy.querySelectorAll('form');
@@ -505,6 +507,224 @@
         picture.appendChild(img);
     }
 
+    /* Image sizes ("Write Image Dimensions"). An image of the project's
+     * own gets width and height attributes of its natural size only where
+     * they change nothing the visitor sees, on any screen: the attributes
+     * are the weakest size there is, so they show only where no style rule
+     * sizes the image. Either no rule sizes it at all (it always shows at
+     * its natural size, which the attributes then say), or a rule that
+     * always applies sets its height to auto (the attributes' width then
+     * gives way to any width the rules set, and the height follows the
+     * ratio, as it did). A limit on its height, a height of any other kind,
+     * padding or a border inside a border-box, a picture or srcset with
+     * other sources: nothing is written. Where the canvas shows the image,
+     * its shown size must agree too (a flex row stretches an image of no
+     * height). Sizes the user set stay as they are; an image not loaded
+     * gets nothing. Rules of sheets from other sites cannot be read and are
+     * not weighed. */
+    var SIZE_PROPERTIES = ['width', 'inline-size', 'max-width', 'max-inline-size', 'min-width', 'min-inline-size',
+                           'height', 'block-size', 'max-height', 'max-block-size', 'min-height', 'min-block-size',
+                           'aspect-ratio'];
+    // Padding, or a border (it has none without a style).
+    var BOX_PROPERTIES = ['padding-top', 'padding-right', 'padding-bottom', 'padding-left', 'border-top-style',
+                          'border-right-style', 'border-bottom-style', 'border-left-style'];
+    // States a visitor puts an image in that the canvas does not show.
+    var STATE_PSEUDO = /:(hover|focus-within|focus-visible|focus|active|visited|target)(?![\w-])/g;
+
+    function declared(style, names) {
+        var found = null;
+        for (var i = 0; i < names.length; ++i) {
+            var value = style.getPropertyValue(names[i]);
+            if (value) {
+                found = found || {};
+                found[names[i]] = value.trim().toLowerCase();
+            }
+        }
+        return found;
+    }
+
+    function holdsBox(style) {
+        var found = declared(style, BOX_PROPERTIES);
+        for (var name in found) {
+            var value = found[name];
+            if (name.indexOf('padding') === 0 ? !/^0(px|em|rem|%)?$/.test(value)
+                                              : ['none', 'hidden', 'initial', 'unset'].indexOf(value) < 0)
+                return true;
+        }
+        return false;
+    }
+
+    function collectSizingRules(rules, conditional, out) {
+        for (var i = 0; i < rules.length; ++i) {
+            var rule = rules[i];
+            if (rule.type === CSSRule.STYLE_RULE) {
+                var size = declared(rule.style, SIZE_PROPERTIES);
+                var box = holdsBox(rule.style);
+                if (size || box)
+                    out.push({ selector: rule.selectorText, stateless: rule.selectorText.replace(STATE_PSEUDO, ''),
+                               conditional: conditional, size: size || {}, box: box });
+            } else if (rule.type === CSSRule.IMPORT_RULE) {
+                var imported = null;
+                try {
+                    imported = rule.styleSheet ? rule.styleSheet.cssRules : null;
+                } catch (e) {}
+                if (imported)
+                    collectSizingRules(imported, conditional || rule.media.length > 0, out);
+            } else if (rule.cssRules) {
+                collectSizingRules(rule.cssRules, true, out);
+            }
+        }
+    }
+
+    /* The rules that size anything, from the canvas's sheets and the
+     * site's own CSS the canvas does not hold; once a run. */
+    function sizingRules() {
+        if (run.sizingRules)
+            return run.sizingRules;
+        var out = [];
+        var sheets = Array.prototype.slice.call(document.styleSheets);
+        var extra = run.siteStyles || { css: '', markup: '' };
+        var texts = [extra.css];
+        if (extra.markup) {
+            // Parsed only: nothing in it loads or runs.
+            var parsed = new DOMParser().parseFromString(extra.markup, 'text/html');
+            parsed.querySelectorAll('style').forEach(function (style) { texts.push(style.textContent); });
+        }
+        texts.forEach(function (css) {
+            if (!css || !css.trim())
+                return;
+            try {
+                var sheet = new CSSStyleSheet();
+                sheet.replaceSync(css);
+                sheets.push(sheet);
+            } catch (e) {}
+        });
+        sheets.forEach(function (sheet) {
+            var rules = null;
+            try {
+                rules = sheet.cssRules;
+            } catch (e) {}
+            var media = sheet.media && sheet.media.length && sheet.media.mediaText !== 'all';
+            if (rules)
+                collectSizingRules(rules, !!media, out);
+        });
+        run.sizingRules = out;
+        return out;
+    }
+
+    function isAutoSize(value) {
+        return value === 'auto' || value === 'initial' || value === 'unset';
+    }
+    function isNoLimit(value) {
+        return value === 'none' || value === 'initial' || value === 'unset';
+    }
+    function isNoMinimum(value) {
+        return value === 'auto' || value === '0' || value === '0px' || value === 'initial' || value === 'unset';
+    }
+
+    /* The natural size to write on a live canvas image, or null. */
+    function imageSize(img) {
+        if (img.hasAttribute('width') || img.hasAttribute('height') || img.hasAttribute('srcset')
+            || img.hasAttribute('sizes') || (img.parentElement && img.parentElement.localName === 'picture'))
+            return null;
+        var path = decoded(localPath(img.getAttribute('src')));
+        if (!path || !IMAGE.test(path) || /\.svg$/i.test(path))
+            return null;
+        var w = img.naturalWidth;
+        var h = img.naturalHeight;
+        if (!img.complete || !w || !h)
+            return null;
+        var found = [{ size: declared(img.style, SIZE_PROPERTIES) || {}, box: holdsBox(img.style),
+                       conditional: false }];
+        sizingRules().forEach(function (rule) {
+            // As if in every state; a selector that is no selector without
+            // its states (":not(:hover)") as it stands.
+            var applies = false;
+            try {
+                applies = img.matches(rule.stateless);
+            } catch (e) {
+                try {
+                    applies = img.matches(rule.selector);
+                } catch (ignored) {}
+            }
+            if (applies)
+                found.push(rule);
+        });
+        var heightAuto = false;
+        var widthSet = false;
+        var widthLimited = false;
+        var box = false;
+        for (var i = 0; i < found.length; ++i) {
+            var size = found[i].size;
+            box = box || found[i].box;
+            for (var name in size) {
+                var value = size[name];
+                if (name === 'height' || name === 'block-size') {
+                    if (!isAutoSize(value))
+                        return null;
+                    heightAuto = heightAuto || !found[i].conditional;
+                } else if (name === 'width' || name === 'inline-size') {
+                    widthSet = widthSet || !isAutoSize(value);
+                } else if (name === 'max-width' || name === 'max-inline-size') {
+                    widthLimited = widthLimited || !isNoLimit(value);
+                } else if (name === 'min-width' || name === 'min-inline-size') {
+                    if (!isNoMinimum(value))
+                        return null;
+                } else if (name === 'aspect-ratio') {
+                    if (value !== 'auto')
+                        return null;
+                } else if (name.indexOf('max-') === 0 ? !isNoLimit(value) : !isNoMinimum(value)) {
+                    // A limit or a least height.
+                    return null;
+                }
+            }
+        }
+        if (!heightAuto && (widthSet || widthLimited))
+            return null;
+        var style = getComputedStyle(img);
+        var px = function (name) { return parseFloat(style.getPropertyValue(name)) || 0; };
+        var inside = ['padding-left', 'padding-right', 'border-left-width', 'border-right-width'];
+        var insideY = ['padding-top', 'padding-bottom', 'border-top-width', 'border-bottom-width'];
+        var sum = function (names) { return names.reduce(function (total, name) { return total + px(name); }, 0); };
+        // Inside a border box the attributes' size holds the padding and the
+        // border: the picture would shrink.
+        if (style.boxSizing === 'border-box' && (box || sum(inside) + sum(insideY) > 0))
+            return null;
+        if (img.getClientRects().length) {
+            // The content box (no padding or border is left inside a border box).
+            var shownW = px('width');
+            var shownH = px('height');
+            if (!heightAuto) {
+                if (Math.abs(shownW - w) > 0.5 || Math.abs(shownH - h) > 0.5)
+                    return null;
+            } else {
+                if (!shownH || Math.abs(shownW * h / shownH - w) > 1)
+                    return null;
+                if (!widthSet && (shownW > w + 0.5 || (!widthLimited && shownW < w - 0.5)))
+                    return null;
+            }
+        }
+        return { width: w, height: h };
+    }
+
+    function writeImageSizes(element, copy) {
+        var originals = element.localName === 'img' ? [element] : element.querySelectorAll('img');
+        var copies = copy.localName === 'img' ? [copy] : copy.querySelectorAll('img');
+        for (var i = 0; i < originals.length && i < copies.length; ++i) {
+            var size = imageSize(originals[i]);
+            if (size) {
+                copies[i].setAttribute('width', String(size.width));
+                copies[i].setAttribute('height', String(size.height));
+            }
+        }
+    }
+
+    /* The site's CSS the canvas does not hold (the additional CSS, the
+     * style elements of the head and foot code), for the next run. */
+    global.exportSiteStyles = function (css, markup) {
+        run.pendingSiteStyles = { css: text(css), markup: text(markup) };
+    };
+
     /* Features the site uses. */
     global.CFU = function () { return has('form'); };
     global.CAU = function () { return has('[data-animation], [data-hover-animation], [data-aos], .animate__animated, .wow'); };
@@ -549,6 +769,9 @@
     /* Set-up before the export data is asked for. */
     global.SCDFE = function (lazy, googleFonts, localFonts, homePageID) {
         run.lazy = text(lazy) === '1';
+        run.siteStyles = run.pendingSiteStyles || null;
+        run.pendingSiteStyles = null;
+        run.sizingRules = null;
         run.home = text(homePageID);
         run.inert = null;
         run.later = null;
@@ -779,6 +1002,8 @@
         run.later = null;
         run.streaming = null;
         run.inert = null;
+        run.sizingRules = null;
+        run.siteStyles = null;
     };
 
     function pageContainers(ids) {
