@@ -8,6 +8,10 @@
 #include <QtConcurrent>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
 using namespace zunds;
 
 namespace {
@@ -40,39 +44,84 @@ QList<ImageAdjustment> threeAdjustments()
     return list;
 }
 
-void EditorRender(benchmark::State &state)
+EditorRenderParams renderParams()
 {
-    const QImage working = photo();
     EditorRenderParams params;
     params.crop = QRect(0, 0, 4000, 3000);
     params.output = QSize(2000, 1500);
     params.adjustments = threeAdjustments();
     params.quality = 0.7;
-    for (auto _ : state) {
-        const QByteArray bytes = QtConcurrent::run([&] {
-                                     return encodeEditedImage(renderEditedImage(working, params), false, params.quality);
-                                 }).result();
-        benchmark::DoNotOptimize(bytes.size());
-    }
+    return params;
+}
+
+QByteArray editorRender(const QImage &working, const EditorRenderParams &params)
+{
+    return QtConcurrent::run([&] {
+               return encodeEditedImage(renderEditedImage(working, params), false, params.quality);
+           }).result();
+}
+
+QByteArray bareScaleAndEncode(const QImage &working)
+{
+    return QtConcurrent::run([&] {
+               QByteArray out;
+               QBuffer buffer(&out);
+               buffer.open(QIODevice::WriteOnly);
+               working.scaled(2000, 1500, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).save(&buffer, "JPEG", 70);
+               return out;
+           }).result();
+}
+
+void EditorRender(benchmark::State &state)
+{
+    const QImage working = photo();
+    const EditorRenderParams params = renderParams();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(editorRender(working, params).size());
 }
 BENCHMARK(EditorRender)->Unit(benchmark::kMillisecond);
 
 void BareScaleAndEncode(benchmark::State &state)
 {
     const QImage working = photo();
-    for (auto _ : state) {
-        const QByteArray bytes = QtConcurrent::run([&] {
-                                     QByteArray out;
-                                     QBuffer buffer(&out);
-                                     buffer.open(QIODevice::WriteOnly);
-                                     working.scaled(2000, 1500, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                                         .save(&buffer, "JPEG", 70);
-                                     return out;
-                                 }).result();
-        benchmark::DoNotOptimize(bytes.size());
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bareScaleAndEncode(working).size());
 }
 BENCHMARK(BareScaleAndEncode)->Unit(benchmark::kMillisecond);
+
+// The goal read without the machine's swings: a render and a bare scale and
+// encode in turn (their order alternating), so a busy moment falls on both
+// alike; the medians of their times and the ratio of the medians.
+void EditorRenderOverBareInTurn(benchmark::State &state)
+{
+    using clock = std::chrono::steady_clock;
+    const QImage working = photo();
+    const EditorRenderParams params = renderParams();
+    std::vector<double> render, bare;
+    auto millis = [](clock::time_point from, clock::time_point to) {
+        return std::chrono::duration<double, std::milli>(to - from).count();
+    };
+    int step = 0;
+    for (auto _ : state) {
+        const bool renderFirst = step++ % 2 == 0;
+        const clock::time_point start = clock::now();
+        benchmark::DoNotOptimize(renderFirst ? editorRender(working, params).size() : bareScaleAndEncode(working).size());
+        const clock::time_point middle = clock::now();
+        benchmark::DoNotOptimize(renderFirst ? bareScaleAndEncode(working).size() : editorRender(working, params).size());
+        const clock::time_point end = clock::now();
+        render.push_back(renderFirst ? millis(start, middle) : millis(middle, end));
+        bare.push_back(renderFirst ? millis(middle, end) : millis(start, middle));
+    }
+    auto median = [](std::vector<double> &v) {
+        std::nth_element(v.begin(), v.begin() + qsizetype(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    const double renderMedian = median(render), bareMedian = median(bare);
+    state.counters["render_median_ms"] = renderMedian;
+    state.counters["bare_median_ms"] = bareMedian;
+    state.counters["ratio"] = renderMedian / std::max(0.001, bareMedian);
+}
+BENCHMARK(EditorRenderOverBareInTurn)->Iterations(40)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -164,6 +164,22 @@ public:
     // --- embedding (assetembedding.cpp) ---
     // Embeds one asset of the active project; false when nothing was embedded.
     bool convertAssetToData(const QString &path, bool compress);
+    // What became of an embedding run in the background.
+    enum class EmbedOutcome
+    {
+        Embedded,
+        Failed, // the file could not be read, or nothing was stored
+        Gone,   // the asset, or its project, is no longer the active one's
+    };
+    // convertAssetToData for a local file without blocking the window: the
+    // file is read (and recompressed) by a worker thread, and the bytes are
+    // stored on the main thread when they arrive, provided the project that
+    // was active at the start still is and still holds the asset, whether or
+    // not `context` is still there. `done` runs on the main thread unless
+    // `context` has gone by then. A web
+    // address is handed to convertAssetToData and reported as Failed at once.
+    void convertAssetToDataInBackground(const QString &path, bool compress, QObject *context,
+                                        std::function<void(EmbedOutcome)> done);
     void bulkEmbedAssets();
     // Embeds bytes for an asset record of the active project at `path`
     // (flagged, stored, given a working copy); false when nothing was stored.

@@ -13,7 +13,10 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QFutureWatcher>
+#include <QPointer>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace zunds {
 
@@ -92,6 +95,36 @@ bool AssetDocument::convertAssetToData(const QString &path, bool compress)
         return false;
     }
     return embedBytes(path, readAssetBytes(path, compress));
+}
+
+void AssetDocument::convertAssetToDataInBackground(const QString &path, bool compress, QObject *context,
+                                                   std::function<void(EmbedOutcome)> done)
+{
+    if (path.isEmpty() || isHostedPath(path)) {
+        convertAssetToData(path, compress);
+        done(EmbedOutcome::Failed);
+        return;
+    }
+    const QString projectID = activeProjectID();
+    QPointer<QObject> guard(context);
+    auto *watcher = new QFutureWatcher<QByteArray>(this);
+    connect(watcher, &QFutureWatcher<QByteArray>::finished, this, [this, watcher, guard, path, projectID, done] {
+        const QByteArray bytes = watcher->result();
+        watcher->deleteLater();
+        bool present = activeProjectID() == projectID;
+        if (present)
+            withActive([&](ProjectState &state, SessionContainers &, WorkingCopies &) {
+                present = indexOfAssetPath(state.projectAssetArray, path) >= 0;
+            });
+        // The bytes are stored even when the asker has gone: the project was
+        // marked unsaved for them.
+        const EmbedOutcome outcome = !present               ? EmbedOutcome::Gone
+                                     : embedBytes(path, bytes) ? EmbedOutcome::Embedded
+                                                               : EmbedOutcome::Failed;
+        if (guard)
+            done(outcome);
+    });
+    watcher->setFuture(QtConcurrent::run([path, compress] { return readAssetBytes(path, compress); }));
 }
 
 bool AssetDocument::embedBytes(const QString &path, const QByteArray &bytes)

@@ -76,6 +76,27 @@ inline uchar clampToByte(int v)
 #define ZUNDS_FILTER_ROW_CLONES
 #endif
 
+// The loops that vectorise read and write whole 32-bit pixels (0xAARRGGBB
+// as a number on any byte order) and take the channels apart with shifts:
+// four separate bytes a pixel apart make the compiler give up on vectors.
+inline int redOf(quint32 px)
+{
+    return int((px >> 16) & 0xff);
+}
+inline int greenOf(quint32 px)
+{
+    return int((px >> 8) & 0xff);
+}
+inline int blueOf(quint32 px)
+{
+    return int(px & 0xff);
+}
+inline quint32 withChannels(quint32 px, int r, int g, int b)
+{
+    return (px & 0xff000000u) | (quint32(clampToByte(r)) << 16) | (quint32(clampToByte(g)) << 8) |
+           quint32(clampToByte(b));
+}
+
 void runSteps(const QList<PixelStep> &steps, uchar *row, int width)
 {
     for (const PixelStep &step : steps)
@@ -86,23 +107,24 @@ void runSteps(const QList<PixelStep> &steps, uchar *row, int width)
 // One table for the three colour channels.
 PixelStep tableStep(const std::array<quint8, 256> &table)
 {
-    return [table](uchar *p, int w) {
-        for (int x = 0; x < w; ++x, p += 4) {
-            p[kB] = table[p[kB]];
-            p[kG] = table[p[kG]];
-            p[kR] = table[p[kR]];
+    return [table](uchar *row, int w) {
+        auto *q = reinterpret_cast<quint32 *>(row);
+        for (int x = 0; x < w; ++x) {
+            const quint32 px = q[x];
+            q[x] = (px & 0xff000000u) | (quint32(table[size_t(redOf(px))]) << 16) |
+                   (quint32(table[size_t(greenOf(px))]) << 8) | quint32(table[size_t(blueOf(px))]);
         }
     };
 }
 
-ZUNDS_FILTER_ROW_CLONES void mixWithLumaRow(uchar *__restrict p, int w, int f)
+ZUNDS_FILTER_ROW_CLONES void mixWithLumaRow(uchar *row, int w, int f)
 {
-    for (int x = 0; x < w; ++x, p += 4) {
-        const int b = p[kB], g = p[kG], r = p[kR];
+    auto *q = reinterpret_cast<quint32 *>(row);
+    for (int x = 0; x < w; ++x) {
+        const quint32 px = q[x];
+        const int r = redOf(px), g = greenOf(px), b = blueOf(px);
         const int l = luma(r, g, b);
-        p[kB] = clampToByte(l + (((b - l) * f) >> 8));
-        p[kG] = clampToByte(l + (((g - l) * f) >> 8));
-        p[kR] = clampToByte(l + (((r - l) * f) >> 8));
+        q[x] = withChannels(px, l + (((r - l) * f) >> 8), l + (((g - l) * f) >> 8), l + (((b - l) * f) >> 8));
     }
 }
 
@@ -153,7 +175,7 @@ void box(QImage &image, int r)
 
 // One row of the luminance sharpening: `column` holds w + 2 sums (the ends
 // repeated), `detail` w differences. Plain values only, so the loops vectorise.
-ZUNDS_FILTER_ROW_CLONES void sharpenRow(uchar *__restrict p, const quint8 *__restrict up, const quint8 *__restrict mid,
+ZUNDS_FILTER_ROW_CLONES void sharpenRow(uchar *p, const quint8 *__restrict up, const quint8 *__restrict mid,
                 const quint8 *__restrict down, int w, int amount, int *__restrict column, int *__restrict detail)
 {
     for (int x = 0; x < w; ++x)
@@ -164,18 +186,19 @@ ZUNDS_FILTER_ROW_CLONES void sharpenRow(uchar *__restrict p, const quint8 *__res
         const int blurred = (column[x] + 2 * column[x + 1] + column[x + 2]) >> 4;
         detail[x] = ((mid[x] - blurred) * amount) >> 8;
     }
-    for (int x = 0; x < w; ++x, p += 4) {
+    auto *q = reinterpret_cast<quint32 *>(p);
+    for (int x = 0; x < w; ++x) {
+        const quint32 px = q[x];
         const int d = detail[x];
-        p[kB] = clampToByte(p[kB] + d);
-        p[kG] = clampToByte(p[kG] + d);
-        p[kR] = clampToByte(p[kR] + d);
+        q[x] = withChannels(px, redOf(px) + d, greenOf(px) + d, blueOf(px) + d);
     }
 }
 
 ZUNDS_FILTER_ROW_CLONES void lumaRow(const uchar *__restrict line, quint8 *__restrict out, int w)
 {
-    for (int x = 0; x < w; ++x, line += 4)
-        out[x] = quint8(luma(line[kR], line[kG], line[kB]));
+    const auto *q = reinterpret_cast<const quint32 *>(line);
+    for (int x = 0; x < w; ++x)
+        out[x] = quint8(luma(redOf(q[x]), greenOf(q[x]), blueOf(q[x])));
 }
 
 } // namespace

@@ -15,6 +15,9 @@
 #include <QPainterPath>
 #include <QSvgRenderer>
 #include <QToolTip>
+#include <QtMath>
+
+#include <cmath>
 
 #include <optional>
 
@@ -91,6 +94,19 @@ void AssetGridModel::clearCache()
 {
     m_cache.clear();
     m_hosted.clear();
+}
+
+void AssetGridModel::setEmbedding(const QString &recordPath, bool embedding)
+{
+    if (embedding == m_embedding.contains(recordPath))
+        return;
+    if (embedding)
+        m_embedding.insert(recordPath);
+    else
+        m_embedding.remove(recordPath);
+    for (int i = 0; i < rowCount(); ++i)
+        if (assetPath(m_model.filteredAssetArray().at(i)) == recordPath)
+            refreshRows({i});
 }
 
 QImage AssetGridModel::thumbnail(int row) const
@@ -170,6 +186,8 @@ QVariant AssetGridModel::data(const QModelIndex &index, int role) const
             return false;
         return !QFileInfo::exists(m_model.displayPath(record));
     }
+    case EmbeddingRole:
+        return m_embedding.contains(stored);
     case SizeMBRole:
         return double(QFileInfo(m_model.displayPath(record)).size()) / 1048576.0;
     case LargeRole: {
@@ -219,6 +237,25 @@ QList<TileBadge> tileBadges(const QModelIndex &index)
     if (index.data(AssetGridModel::RetinaRole).toBool())
         badges << TileBadge{QStringLiteral("2x"), large ? QString() : QObject::tr("@2x Variant")};
     return badges;
+}
+
+// A spinning progress indicator: twelve spokes, the brightest at `step`
+// (modulo 12), fading behind it.
+void paintTileSpinner(QPainter *painter, const QRectF &box, int step, const QColor &colour)
+{
+    painter->save();
+    painter->translate(box.center());
+    const qreal outer = box.width() / 2;
+    for (int i = 0; i < 12; ++i) {
+        QColor spoke = colour;
+        const int behind = ((step - i) % 12 + 12) % 12;
+        spoke.setAlphaF(float(1.0 - 0.8 * behind / 11.0));
+        painter->setPen(QPen(spoke, 2, Qt::SolidLine, Qt::RoundCap));
+        const qreal angle = qDegreesToRadians(30.0 * i - 90.0);
+        const QPointF dir(std::cos(angle), std::sin(angle));
+        painter->drawLine(dir * outer * 0.45, dir * outer * 0.95);
+    }
+    painter->restore();
 }
 
 QRectF tileBadgeRect(const QRect &rect, qsizetype i)
@@ -279,6 +316,9 @@ void assetManagerGridItem::paint(QPainter *painter, const QStyleOptionViewItem &
     painter->setClipPath(card);
     const bool missing = index.data(AssetGridModel::MissingRole).toBool();
     const bool hosted = index.data(AssetGridModel::HostedRole).toBool();
+    const bool embedding = index.data(AssetGridModel::EmbeddingRole).toBool();
+    if (embedding)
+        painter->setOpacity(0.2); // the thumbnail is dimmed while its asset is embedded
     if (!image.isNull()) {
         const QSizeF fitted = QSizeF(image.size()).scaled(thumb.size(), layout.labelToken ? Qt::KeepAspectRatioByExpanding
                                                                                         : Qt::KeepAspectRatio);
@@ -305,6 +345,10 @@ void assetManagerGridItem::paint(QPainter *painter, const QStyleOptionViewItem &
         painter->drawText(thumb, Qt::AlignCenter, text);
     }
     painter->setClipping(false);
+    painter->setOpacity(1.0);
+    if (embedding)
+        paintTileSpinner(painter, QRectF(QPointF(rect.center()) - QPointF(10, 10), QSizeF(20, 20)), spinnerStep,
+                         nameColour);
 
     // Badges: hosted, linked (not for embedded), the retina variant, a size warning.
     const QList<TileBadge> badges = tileBadges(index);

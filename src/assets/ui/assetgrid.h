@@ -36,6 +36,7 @@ public:
         IdRole,
         ThumbnailRole,    // QImage (null for kinds and missing files)
         SizeMBRole,       // the file's size in megabytes (2^20 bytes)
+        EmbeddingRole,    // the asset is being embedded in the background
     };
 
     explicit AssetGridModel(AssetManagerModel &model, QObject *parent = nullptr);
@@ -48,6 +49,10 @@ public:
     void refreshRows(const QList<int> &rows);
     // Forgets cached pictures (a file was replaced).
     void clearCache();
+    // Marks the asset at the record path as being embedded, or no longer.
+    void setEmbedding(const QString &recordPath, bool embedding);
+    bool isEmbedding(const QString &recordPath) const { return m_embedding.contains(recordPath); }
+    bool anyEmbedding() const { return !m_embedding.isEmpty(); }
 
 private:
     QImage thumbnail(int row) const;
@@ -56,6 +61,7 @@ private:
     mutable QHash<QString, QImage> m_cache; // by shown path and modification time
     mutable QHash<QString, QImage> m_hosted;
     mutable QSet<QString> m_fetching;
+    QSet<QString> m_embedding;
 };
 
 // One tile of the grid (list rows in the list layout): the thumbnail, the
@@ -72,6 +78,8 @@ public:
     bool listLayout = false;
     bool showRemoveFromGroup = false;
     QSize tileSize{100, 100};
+    // Advanced by the grid's owner while a tile shows its spinner.
+    int spinnerStep = 0;
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;

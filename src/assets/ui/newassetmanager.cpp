@@ -347,6 +347,11 @@ void newAssetManager::buildToolbar(QWidget *pane)
     m_grid->setModel(m_gridModel);
     m_tile = new assetManagerGridItem(this);
     m_grid->setItemDelegate(m_tile);
+    m_spinnerTimer.setInterval(80);
+    connect(&m_spinnerTimer, &QTimer::timeout, this, [this] {
+        m_tile->spinnerStep = (m_tile->spinnerStep + 1) % 12;
+        m_grid->viewport()->update();
+    });
     layout->addWidget(m_grid, 1);
     m_overlay = new QLabel(m_grid);
     m_overlay->setAlignment(Qt::AlignCenter);
@@ -747,6 +752,30 @@ void newAssetManager::showTileMenu(int row, const QPoint &globalPosition)
     menu->popup(globalPosition);
 }
 
+void newAssetManager::embedAssetInProject(const QString &path)
+{
+    if (m_gridModel->isEmbedding(path))
+        return;
+    const auto &host = m_model.document().host();
+    m_gridModel->setEmbedding(path, true);
+    if (!m_spinnerTimer.isActive())
+        m_spinnerTimer.start();
+    if (host.setProjectStateUnsaved && host.activeProjectID)
+        host.setProjectStateUnsaved(host.activeProjectID());
+    m_model.document().convertAssetToDataInBackground(
+        path, true, this, [this, path](AssetDocument::EmbedOutcome outcome) {
+            m_gridModel->setEmbedding(path, false);
+            if (!m_gridModel->anyEmbedding())
+                m_spinnerTimer.stop();
+            const auto &host = m_model.document().host();
+            if (outcome == AssetDocument::EmbedOutcome::Failed && !isHostedPath(path) && host.errorAlert)
+                host.errorAlert(
+                    tr("The file (%1) could not be embedded in the project.").arg(path.section(QLatin1Char('/'), -1)));
+            m_model.reloadAssetGroup();
+            Q_EMIT assetEmbeddingFinished(path, outcome == AssetDocument::EmbedOutcome::Embedded);
+        });
+}
+
 void newAssetManager::runTileAction(int row, const QString &action, const QString &identifier)
 {
     if (row < 0 || row >= m_model.filteredAssetArray().size())
@@ -784,11 +813,7 @@ void newAssetManager::runTileAction(int row, const QString &action, const QStrin
         if (host.executeJS && host.activeProjectID)
             host.executeJS(host.activeProjectID(), QStringLiteral("refreshAssetPath(%1);").arg(jsLiteral(path)));
     } else if (action == QLatin1String("embedAssetInProject")) {
-        if (!m_model.document().convertAssetToData(path, true) && !isHostedPath(path) && host.errorAlert)
-            host.errorAlert(tr("The file (%1) could not be embedded in the project.").arg(path.section(QLatin1Char('/'), -1)));
-        m_model.reloadAssetGroup();
-        if (host.setProjectStateUnsaved)
-            host.setProjectStateUnsaved(host.activeProjectID());
+        embedAssetInProject(path);
     } else if (action == QLatin1String("deleteAsset")) {
         if (m_model.selection().size() < 2)
             selectThis();

@@ -120,6 +120,8 @@ public Q_SLOTS:
 Q_SIGNALS:
     // The user asked for the unused-asset search.
     void unusedAssetsRequested();
+    // A tile's "Embed" has finished (`embedded`: the asset is now in the project file).
+    void assetEmbeddingFinished(const QString &path, bool embedded);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -136,6 +138,9 @@ private:
     void showSidebarFor();
     void showTileMenu(int row, const QPoint &globalPosition);
     void runTileAction(int row, const QString &action, const QString &identifier);
+    // The tile's "Embed": its spinner and dimmed picture while a worker
+    // reads and compresses the file; the window stays usable meanwhile.
+    void embedAssetInProject(const QString &path);
     void setTileSize(int size);
     // Brings the first selected tile to the middle of the grid.
     void scrollToActiveGridItem();
@@ -197,6 +202,7 @@ private:
     QTimer m_selectionTimer;
     QTimer m_reorderTimer;
     QTimer m_holdOverlayTimer;
+    QTimer m_spinnerTimer;
     QPoint m_lastDragPoint; // the pointer of the drag over the grid (viewport)
     int m_pendingReorderRow = -1;
     int m_dragOriginalRow = -1;    // where the one tile dragged from the grid was at the start

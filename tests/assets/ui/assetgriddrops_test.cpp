@@ -1,8 +1,8 @@
 // Drags and drops in the asset manager window, sent as real drag events to
 // the group table and the grid: files, web images and tiles dropped on a
 // group, a group row moved, files from outside dropped on the grid, the
-// hold-to-reorder gesture and a reorder inside a group; and renaming a tile
-// in place by clicking its name.
+// hold-to-reorder gesture and a reorder inside a group; renaming a tile in
+// place by clicking its name, and embedding a tile's file from its menu.
 #include "../assettestsupport.h"
 
 #include "assets/assetmanagermodel.h"
@@ -11,9 +11,11 @@
 #include "assets/ui/newassetmanager.h"
 #include "controls/ui/appassetcollectionview.h"
 #include "controls/ui/appsettableview.h"
+#include "platform/preferences.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QIcon>
 #include <QLabel>
@@ -21,6 +23,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QScrollArea>
 #include <QTimer>
 #include <QToolButton>
@@ -35,7 +38,8 @@ using archive::Value;
 namespace {
 
 // Sends a drag over `at` in the viewport and, when it is offered, the drop;
-// whether the drag was offered there.
+// whether the drag was offered there. A drag not dropped stays over the
+// viewport until the test sends it away (ManagerWindow ends it at the latest).
 bool dragOnto(QWidget *viewport, QMimeData &data, QPoint at, bool drop = true)
 {
     QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
@@ -87,6 +91,17 @@ struct ManagerWindow
     std::unique_ptr<newAssetManager> manager;
 
     ManagerWindow() { model.refreshLibrary(kAllAssetGroup); }
+    ~ManagerWindow()
+    {
+        // The application keeps the widget that took a drag's enter as the
+        // drag's target until the drag drops or leaves. A drag a test left
+        // hovering would keep pointing at this window after it is gone, and
+        // the next test's drag events would be delivered to it.
+        if (manager) {
+            QDragLeaveEvent leave;
+            QApplication::sendEvent(manager->assetGrid()->viewport(), &leave);
+        }
+    }
 
     void open(const QString &group = kAllAssetGroup)
     {
@@ -504,4 +519,137 @@ TEST(AssetSidebarPreview, AFileOfTheSameKindDroppedOnThePreviewReplacesTheEmbedd
     ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
     EXPECT_EQ(copy.readAll(), bytes) << "the canvas's working copy follows";
     EXPECT_FALSE(w.h.scriptsStartingWith(QStringLiteral("ROIS(")).isEmpty());
+}
+
+namespace {
+
+// A red photograph of `size` whose noise keeps its PNG large (about 3 bytes a pixel).
+QString writeNoisyRedPhoto(const QString &path, QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    QRandomGenerator random(50);
+    for (int y = 0; y < size.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x) {
+            const quint32 r = random.generate();
+            line[x] = qRgb(190 + int(r % 60), int((r >> 8) % 50), int((r >> 16) % 50));
+        }
+    }
+    image.save(path, "png");
+    return QFileInfo(path).canonicalFilePath();
+}
+
+// How many pixels of the tile at `row` are clearly red, and how many are dark.
+std::pair<int, int> redAndDarkPixels(appAssetCollectionView *grid, int row)
+{
+    const QImage tile = grid->viewport()->grab(grid->visualRect(grid->model()->index(row, 0))).toImage();
+    int red = 0, dark = 0;
+    for (int y = 0; y < tile.height(); ++y)
+        for (int x = 0; x < tile.width(); ++x) {
+            const QColor c = tile.pixelColor(x, y);
+            red += c.red() > 150 && c.green() < 90 && c.blue() < 90;
+            dark += c.red() + c.green() + c.blue() < 200;
+        }
+    return {red, dark};
+}
+
+// Chooses an entry of the tile's context menu with a click, as the user does.
+void chooseFromTileMenu(newAssetManager &manager, int row, const char *title)
+{
+    appAssetCollectionView *grid = manager.assetGrid();
+    const QPoint at = grid->visualRect(grid->model()->index(row, 0)).center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, grid->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(grid->viewport(), &event);
+    QMenu *menu = nullptr;
+    for (QMenu *candidate : manager.findChildren<QMenu *>())
+        if (candidate->isVisible() && candidate->title() == QLatin1String("Context Menu"))
+            menu = candidate;
+    ASSERT_NE(menu, nullptr);
+    for (QAction *action : menu->actions())
+        if (action->text() == QLatin1String(title)) {
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+            return;
+        }
+    FAIL() << "no entry " << title;
+}
+
+} // namespace
+
+TEST(AssetTileEmbed, EmbedDimsTheTileUnderASpinnerWhileAWorkerCompressesTheFile)
+{
+    ManagerWindow w;
+    Preferences().setBool(QStringLiteral("autoCompressAssets"), true);
+    // Over 2 MB, so it is compressed, and under the 3 MB a linked file may have.
+    const QString photo = writeNoisyRedPhoto(w.h.file(QStringLiteral("photo.png")), QSize(1800, 700));
+    ASSERT_GT(QFileInfo(photo).size(), 2 * 1048576);
+    ASSERT_LT(QFileInfo(photo).size(), 3 * 1000 * 1000);
+    w.model.processAddingNewAsset(photo, false);
+    w.open();
+    appAssetCollectionView *grid = w.manager->assetGrid();
+    const int row = assetGridRowOf(w.model, photo);
+    ASSERT_GE(row, 0);
+    const auto [redBefore, darkBefore] = redAndDarkPixels(grid, row);
+    ASSERT_GT(redBefore, 100);
+
+    QSignalSpy finished(w.manager.get(), &newAssetManager::assetEmbeddingFinished);
+    chooseFromTileMenu(*w.manager, row, "Embed");
+    // The click has returned while the file is still being compressed: the
+    // picture is dimmed under a spinner and the project is already unsaved.
+    EXPECT_TRUE(finished.isEmpty());
+    EXPECT_FALSE(assetEmbeddedFlag(recordOf(w.h.state, photo)));
+    EXPECT_GT(w.h.unsavedCount, 0);
+    const auto [redDuring, darkDuring] = redAndDarkPixels(grid, row);
+    EXPECT_EQ(redDuring, 0) << "dimmed";
+    EXPECT_GT(darkDuring, darkBefore + 10) << "the spinner";
+    chooseFromTileMenu(*w.manager, row, "Embed"); // a second choice while it runs starts nothing
+
+    ASSERT_TRUE(finished.wait(30000));
+    EXPECT_EQ(finished.first().at(0).toString(), photo);
+    EXPECT_TRUE(finished.first().at(1).toBool());
+    EXPECT_TRUE(assetEmbeddedFlag(recordOf(w.h.state, photo)));
+    ASSERT_EQ(w.h.state.projectEmbeddedAssetArray.items().size(), 1u);
+    const QImage stored =
+        QImage::fromData(w.h.state.projectEmbeddedAssetArray.at(0).deref().value(QStringLiteral("data")).toData());
+    EXPECT_EQ(stored.size(), QSize(1500, 583)) << "compressed to the longest side allowed";
+    QApplication::processEvents();
+    const int shown = assetGridRowOf(w.model, photo);
+    EXPECT_GT(redAndDarkPixels(grid, shown).first, 100) << "the picture is back at full strength";
+    EXPECT_TRUE(w.h.alerts.isEmpty()) << w.h.alerts.join(QLatin1Char('\n')).toStdString();
+    QTest::qWait(0);
+    EXPECT_EQ(finished.size(), 1);
+}
+
+TEST(AssetTileEmbed, AnAssetDeletedWhileItsFileIsReadIsNotEmbedded)
+{
+    ManagerWindow w;
+    const QString photo = writeNoisyRedPhoto(w.h.file(QStringLiteral("photo.png")), QSize(1200, 800));
+    w.model.processAddingNewAsset(photo, false);
+    w.open();
+    const int row = assetGridRowOf(w.model, photo);
+    ASSERT_GE(row, 0);
+    QSignalSpy finished(w.manager.get(), &newAssetManager::assetEmbeddingFinished);
+    chooseFromTileMenu(*w.manager, row, "Embed");
+    w.h.answers = {true, true};
+    w.model.setSelection({row});
+    ASSERT_TRUE(w.model.deleteSelectedAssets());
+    ASSERT_LT(indexOfAssetPath(w.h.state.projectAssetArray, photo), 0);
+    w.h.alerts.clear(); // the question before deleting
+
+    ASSERT_TRUE(finished.wait(30000));
+    EXPECT_FALSE(finished.first().at(1).toBool());
+    EXPECT_EQ(w.h.state.projectEmbeddedAssetArray.items().size(), 0u);
+    EXPECT_TRUE(w.h.alerts.isEmpty()) << "a deleted asset is no failure";
+}
+
+TEST(AssetTileEmbed, AnEmbeddingStartedInAWindowThatClosesStillLandsInTheProject)
+{
+    ManagerWindow w;
+    const QString photo = writeNoisyRedPhoto(w.h.file(QStringLiteral("photo.png")), QSize(1200, 800));
+    w.model.processAddingNewAsset(photo, false);
+    w.open();
+    chooseFromTileMenu(*w.manager, assetGridRowOf(w.model, photo), "Embed");
+    ASSERT_FALSE(assetEmbeddedFlag(recordOf(w.h.state, photo)));
+    w.manager.reset();
+    EXPECT_TRUE(waitUntil([&] { return assetEmbeddedFlag(recordOf(w.h.state, photo)); }));
+    EXPECT_EQ(w.h.state.projectEmbeddedAssetArray.items().size(), 1u);
 }

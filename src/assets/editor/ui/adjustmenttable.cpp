@@ -10,10 +10,20 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace zunds {
+
+namespace {
+
+// The slider's value when the mouse went down on it, while the button is held.
+constexpr const char *kAdjustmentSliderPressValue = "adjustmentPressedValue";
+// The row a slider belongs to (rows are made again when the list changes shape).
+constexpr const char *kAdjustmentSliderRow = "adjustmentRow";
+
+} // namespace
 
 imageAdjustmentTable::imageAdjustmentTable(ImageEditorModel &model, QWidget *parent)
     : QTableWidget(parent), m_model(model)
@@ -139,24 +149,49 @@ QWidget *imageAdjustmentTable::makeRow(int row)
     bottom->addWidget(field);
     layout->addLayout(bottom);
 
-    auto before = std::make_shared<double>(entry.value);
-    connect(slider, &QSlider::sliderPressed, this, [slider, before] { *before = slider->doubleValue(); });
-    connect(slider, &QSlider::sliderReleased, this, [this, row, slider, before, entry] {
-        m_model.setFilterValue(row, *before, slider->doubleValue(), entry.property);
-    });
-    connect(slider, &QSlider::valueChanged, this, [this, row, slider, before, entry] {
+    // A press (on the handle or the track, which moves the handle there
+    // first) until its release is one step, rendered on the release; the
+    // value as the press found it is noted before the slider handles it.
+    slider->setProperty(kAdjustmentSliderRow, row);
+    slider->installEventFilter(this);
+    connect(slider, &QSlider::sliderReleased, this, [this, slider] { commitSliderPress(slider); });
+    connect(slider, &QSlider::valueChanged, this, [this, row, slider, entry] {
         slider->setSliderLabelValue();
-        // Keys and clicks on the track change the value without a drag: one step.
-        if (!slider->isSliderDown()) {
-            const double previous = *before;
-            *before = slider->doubleValue();
-            m_model.setFilterValue(row, previous, slider->doubleValue(), entry.property);
-        }
+        if (slider->isSliderDown() || slider->property(kAdjustmentSliderPressValue).isValid())
+            return;
+        // Keys and the wheel change the value without a press: one step each.
+        const double previous = m_model.adjustments().value(row).value;
+        m_model.setFilterValue(row, previous, slider->doubleValue(), entry.property);
     });
     connect(field, &QLineEdit::textEdited, this, [this, row, field](const QString &text) {
         field->setText(m_model.updateFilterViaInputField(row, text));
     });
     return cell;
+}
+
+void imageAdjustmentTable::commitSliderPress(appSliders *slider)
+{
+    const QVariant before = slider->property(kAdjustmentSliderPressValue);
+    if (!before.isValid())
+        return;
+    slider->setProperty(kAdjustmentSliderPressValue, QVariant());
+    m_model.setFilterValue(slider->property(kAdjustmentSliderRow).toInt(), before.toDouble(), slider->doubleValue(),
+                           slider->filterProperty);
+}
+
+bool imageAdjustmentTable::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *slider = qobject_cast<appSliders *>(watched);
+    if (slider && slider->isEnabled() && event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        slider->setProperty(kAdjustmentSliderPressValue, slider->doubleValue());
+    } else if (slider && event->type() == QEvent::MouseButtonRelease &&
+               static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton && !slider->isSliderDown()) {
+        // A press that paged along the track rather than holding the handle:
+        // the slider sends no release of its own.
+        commitSliderPress(slider);
+    }
+    return QTableWidget::eventFilter(watched, event);
 }
 
 QStringList imageAdjustmentTable::mimeTypes() const

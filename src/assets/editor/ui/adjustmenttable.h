@@ -5,6 +5,7 @@
 namespace zunds {
 
 class ImageEditorModel;
+class appSliders;
 
 // The image editor's adjustments: one row per entry with its title, a slider
 // with its read-out, a percentage field and a visibility button. Rows are
@@ -23,6 +24,7 @@ Q_SIGNALS:
     void selectedRowChanged(int row);
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     QMimeData *mimeData(const QList<QTableWidgetItem *> &items) const override;
     QStringList mimeTypes() const override;
     void dragEnterEvent(QDragEnterEvent *event) override;
@@ -31,6 +33,9 @@ protected:
 
 private:
     QWidget *makeRow(int row);
+    // The step of a press on a row's slider, from the value the press found
+    // to the one it left; the preview renders then.
+    void commitSliderPress(appSliders *slider);
     int dropRow(const QPoint &position) const;
 
     ImageEditorModel &m_model;

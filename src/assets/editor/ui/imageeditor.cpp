@@ -14,7 +14,6 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -85,6 +84,15 @@ imageEditor::imageEditor(ImageEditorModel &model, QWidget *parent) : QWidget(par
     addAction(tr("Crop"), QKeySequence(Qt::Key_C), [this] { m_model.toggleCropMode(); });
     addAction(tr("Flip Horizontally"), QKeySequence(Qt::Key_H), [this] { m_model.flipHorizontally(); });
     addAction(tr("Flip Vertically"), QKeySequence(Qt::Key_V), [this] { m_model.flipVertically(); });
+    // Escape leaves crop mode wherever the focus is in the window, or when
+    // nothing has it; outside crop mode the key is left to others.
+    QAction *leaveCrop = addAction(tr("Leave Crop Mode"), QKeySequence(Qt::Key_Escape), [this] {
+        if (m_model.cropMode())
+            m_model.toggleCropMode();
+    });
+    leaveCrop->setShortcutContext(Qt::WindowShortcut);
+    leaveCrop->setEnabled(false);
+    connect(&m_model, &ImageEditorModel::cropModeChanged, leaveCrop, &QAction::setEnabled);
     m_undo = addAction(tr("Undo"), QKeySequence::Undo, [this] { m_model.currentUndoStack()->undo(); });
     m_redo = addAction(tr("Redo"), QKeySequence::Redo, [this] { m_model.currentUndoStack()->redo(); });
 
@@ -272,10 +280,13 @@ QWidget *imageEditor::buildControls()
         m_filterMenu->addAction(catalogue.at(i).title, this, [this, i] { m_model.addFilter(i); });
     add->setMenu(m_filterMenu);
     m_removeFilter = toolButton(QStringLiteral("minus"), tr("Remove Selected Adjustment"), panel);
+    m_removeFilter->setObjectName(QStringLiteral("removeFilterBtn"));
     m_removeFilter->setEnabled(false);
     m_resetFilter = toolButton(tr("Reset"), tr("Removes all image adjustments."), panel);
+    m_resetFilter->setObjectName(QStringLiteral("resetFilterBtn"));
     m_resetFilter->setEnabled(false);
     m_master = toolButton(QStringLiteral("eye"), tr("Toggle visibility of all adjustments."), panel);
+    m_master->setObjectName(QStringLiteral("masterFilterVisibility"));
     m_master->setCheckable(true);
     m_master->setChecked(true);
     filterButtons->addWidget(add);
@@ -365,15 +376,6 @@ void imageEditor::setDarkInterface(bool dark)
 {
     m_canvas->darkInterface = dark;
     m_canvas->update();
-}
-
-void imageEditor::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape && m_model.cropMode()) {
-        m_model.toggleCropMode();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 } // namespace zunds

@@ -50,9 +50,6 @@ public:
     void windowWillClose();
     void setDarkInterface(bool dark);
 
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-
 private:
     QWidget *buildControls();
     void refreshFields();
