@@ -69,6 +69,11 @@ public:
     // The page file of a page, relative to the root (for callers and tests).
     QString pageFile(const QString &pageID) const { return m_links.filePath(pageID); }
 
+    // The text of every style sheet the project and its pages attach, each
+    // read only when the site could carry it (the same checks as when it is
+    // written).
+    QStringList attachedStyleSheets() const;
+
 private:
     bool writeText(const QString &relative, const QString &text);
     bool writeBytes(const QString &relative, const QByteArray &bytes);

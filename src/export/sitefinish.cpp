@@ -192,6 +192,25 @@ bool SiteBuilder::attachmentScriptsUseJquery() const
     return false;
 }
 
+QStringList SiteBuilder::attachedStyleSheets() const
+{
+    QList<ExportAttachment> sheets = m_s.attachments;
+    for (const ExportPage &page : m_s.pages)
+        sheets += page.attachments;
+    QStringList out;
+    for (const ExportAttachment &a : std::as_const(sheets)) {
+        if (!a.name.endsWith(QStringLiteral(".css"), Qt::CaseInsensitive))
+            continue;
+        bool ok = true;
+        const QByteArray text = !a.data.isEmpty()                                 ? a.data
+                              : sourceProblem(a.path, SourceKind::Attachment) ? QByteArray()
+                                                                                 : siteFinishRead(a.path, &ok);
+        if (!text.isEmpty())
+            out << QString::fromUtf8(text);
+    }
+    return out;
+}
+
 void SiteBuilder::writeAttachments()
 {
     for (const ExportAttachment &a : m_s.attachments) {
