@@ -175,11 +175,11 @@ void ColourDocument::updateGlobalSwatchColourValue(const QString &swatchID, cons
         return;
     const QString value = rgbColor.contains(QLatin1String("rgba")) ? rgbColor : hexColor;
     *entry = swatchCSSEntry(swatchID, value);
-    // Only this swatch's entry goes to the canvas (a slider sends many).
-    if (m_host.executeJS) {
-        m_host.executeJS(swatchEntryScript(*entry, value));
-        m_host.executeJS(QStringLiteral("refreshZundAutoTextForSwatch(%1);").arg(jsLiteral(swatchID)));
-    }
+    // Only this swatch's entry goes to the canvas (a slider sends many), in
+    // one script: each call is a message to the page's process.
+    if (m_host.executeJS)
+        m_host.executeJS(swatchEntryScript(*entry, value) +
+                         QStringLiteral("refreshZundAutoTextForSwatch(%1);").arg(jsLiteral(swatchID)));
     if (m_host.activePageIsCodePage && m_host.activePageIsCodePage())
         codePageHooks().updateProjectSwatchCSS(swatchCodePageCSS(list));
     Q_EMIT swatchCSSPushed();
@@ -190,6 +190,7 @@ void ColourDocument::updateGlobalSwatchColourValue(const QString &swatchID, cons
 
 void ColourDocument::deleteGlobalSwatch(const QString &swatchID)
 {
+    tidyColourSetOrders();
     const QString projectID = m_host.activeProjectID();
     SwatchCSSList &list = m_css[projectID];
     const qsizetype removed = list.removeIf([&](const SwatchCSSEntry &e) { return e.id == swatchID; });
@@ -199,6 +200,35 @@ void ColourDocument::deleteGlobalSwatch(const QString &swatchID)
     if (m_host.executeJS)
         m_host.executeJS(QStringLiteral("removeDeletedGlobalSwatchFromElement(%1);").arg(jsLiteral(swatchID)));
     markUnsaved(projectID);
+}
+
+void ColourDocument::tidyColourSetOrders()
+{
+    // A set's own order names only swatches the project has: an id freed by
+    // a deletion may be drawn again by a later swatch, which would then take
+    // the old place.
+    ProjectState *state = activeState();
+    if (!state || state->swatchColorSetArray.kind() != archive::Kind::Array)
+        return;
+    const QStringList ids = swatchIDs(state->swatchThumb);
+    const QSet<QString> present(ids.cbegin(), ids.cend());
+    QList<archive::Value> sets = colourSetEntries(state->swatchColorSetArray);
+    bool changed = false;
+    for (archive::Value &entry : sets) {
+        if (!colourSetHasIDArray(entry))
+            continue;
+        const QStringList order = colourSetIDArray(entry);
+        QStringList kept;
+        for (const QString &id : order)
+            if (present.contains(id))
+                kept << id;
+        if (kept.size() == order.size())
+            continue;
+        entry = withColourSetIDArray(entry, kept);
+        changed = true;
+    }
+    if (changed)
+        state->swatchColorSetArray = colourSetArray(sets, state->swatchColorSetArray);
 }
 
 // --- unused swatches ---
@@ -447,6 +477,7 @@ int ColourDocument::importPaletteAsSwatches(const ColourPalette &list)
 
 void ColourDocument::globalSwatchesPurged()
 {
+    tidyColourSetOrders();
     generateGlobalSwatchCSSVars(false);
     setActiveSwatch(QString());
     Q_EMIT swatchesChanged();

@@ -177,6 +177,9 @@ Q_SIGNALS:
     // the global swatch picker show them again).
     void swatchesChanged();
     void activeSwatchChanged(const QString &swatchID);
+    // A swatch's name or name lock changed in place (the colour manager
+    // refreshes its tile and edit pane).
+    void swatchEdited(const QString &swatchID);
     // Every report of the selection's swatch, changed or not (the colour
     // manager follows each selection).
     void activeSwatchReported(const QString &swatchID);
@@ -190,6 +193,8 @@ Q_SIGNALS:
 
 private:
     void markUnsaved(const QString &projectID);
+    // Takes the ids of removed swatches out of every colour set's own order.
+    void tidyColourSetOrders();
     // Appends a swatch of that colour to `swatches` under a new id; the
     // number added (0 when every id is taken).
     int appendSwatch(QList<swatchObjectPtr> &swatches, const QString &name, const Colour &colour,

@@ -53,6 +53,14 @@ ColourManagerModel::ColourManagerModel(ColourDocument &colours, Host host, QObje
         if (m_ownChanges == 0)
             reloadActiveColourSet();
     });
+    connect(&m_colours, &ColourDocument::swatchEdited, this, [this](const QString &swatchID) {
+        const int row = gridIndexOf(swatchID);
+        if (row < 0)
+            return;
+        Q_EMIT tilesChanged({row});
+        if (m_selection == QList<int>{row})
+            Q_EMIT editControlsChanged();
+    });
     connect(&m_colours, &ColourDocument::activeSwatchReported, this, &ColourManagerModel::setActiveSwatch);
     connect(&m_colours, &ColourDocument::imagePaletteMade, this, &ColourManagerModel::showNewColourSet);
 }

@@ -96,7 +96,7 @@ TEST_F(Colours, OneSwatchEditsKeepCSSAndCanvasInStep)
     colours->updateGlobalSwatchColourValue(QStringLiteral("12"), QStringLiteral("#00FF00"),
                                            QStringLiteral("rgba(0,255,0,1.00)"));
     EXPECT_EQ(colours->activeSwatchCSSList().first().var, QStringLiteral("--swatch-var-12:rgba(0,255,0,1.00);"));
-    EXPECT_TRUE(scripts.contains(QStringLiteral("refreshZundAutoTextForSwatch(\"12\");")));
+    EXPECT_TRUE(scripts.last().endsWith(QStringLiteral("refreshZundAutoTextForSwatch(\"12\");")));
     EXPECT_EQ(unsaved, QStringList{QStringLiteral("ACTIVE01")});
 
     // Recolour or delete of an id without CSS is ignored.
@@ -191,6 +191,27 @@ TEST_F(Colours, DeleteUnusedSparesTheDefaultAndClearsCSS)
     ASSERT_EQ(colours->activeSwatchCSSList().size(), 1);
     EXPECT_EQ(colours->activeSwatchCSSList().first().id, QStringLiteral("4"));
     EXPECT_TRUE(scripts.contains(QStringLiteral("removeDeletedGlobalSwatchFromElement(\"5\");")));
+}
+
+// Swatches removed as unused, or all of them at once by a purge, leave the
+// own order of every set.
+TEST_F(Colours, RemovedSwatchesLeaveTheSetsOrders)
+{
+    state().swatchThumb << swatch("3", "rgba(3,3,3,1.00)") << swatch("4", "rgba(4,4,4,1.00)")
+                        << swatch("5", "rgba(5,5,5,1.00)");
+    state().swatchColorSetArray = defaultColourSetArray();
+    state().swatchColorSetArray.append(
+        withColourSetIDArray(colourSetEntry(QStringLiteral("color-set-1"), QStringLiteral("A")), {"5", "3", "4"}));
+    state().swatchColorSetArray.append(colourSetEntry(QStringLiteral("color-set-2"), QStringLiteral("B")));
+    regenerate();
+    ASSERT_TRUE(colours->processRemoveAllUnUsedGlobalColours({QStringLiteral("3"), QStringLiteral("5")}));
+    EXPECT_EQ(colourSetIDArray(state().swatchColorSetArray.at(1)), QStringList{"4"});
+    EXPECT_FALSE(colourSetHasIDArray(state().swatchColorSetArray.at(2))) << "a set without an order gets none";
+
+    state().swatchThumb = {makeDefaultSwatch()};
+    colours->globalSwatchesPurged();
+    EXPECT_TRUE(colourSetHasIDArray(state().swatchColorSetArray.at(1)));
+    EXPECT_TRUE(colourSetIDArray(state().swatchColorSetArray.at(1)).isEmpty());
 }
 
 TEST_F(Colours, PasteMapping)

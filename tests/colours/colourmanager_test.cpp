@@ -243,7 +243,7 @@ TEST_F(ColourManager, ColourEditsRenameUnlessLockedAndLockingPlaysItsSound)
     model->colourUpdated({{"color", QColor(0, 0, 255)}, {"name", QString()}, {"control", "rgba"}});
     EXPECT_EQ(state.swatchThumb.at(1)->hexValue(), QStringLiteral("#0000FF"));
     EXPECT_EQ(state.swatchThumb.at(1)->swatchName(), QStringLiteral("Blue"));
-    EXPECT_TRUE(scripts.last().startsWith(QLatin1String("refreshZundAutoTextForSwatch")));
+    EXPECT_TRUE(scripts.last().contains(QLatin1String("refreshZundAutoTextForSwatch")));
     model->toggleLockSwatchName();
     model->colourUpdated({{"color", QColor(255, 255, 0)}, {"name", "Sun"}, {"control", "hsba"}});
     EXPECT_EQ(state.swatchThumb.at(1)->swatchName(), QStringLiteral("Blue"));

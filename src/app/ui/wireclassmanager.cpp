@@ -123,10 +123,6 @@ public:
             content->setOpenLibraryManager([this] { openLibrary(); });
             content->setRowAction(QStringLiteral("addToLibrary"), [this](const QString &name) { addToLibrary(name); });
             content->setRowAction(QStringLiteral("copyLink"), [this](const QString &name) { copyMagicLink(name); });
-            content->setRowAction(QStringLiteral("shareLink"), [this](const QString &) {
-                if (Prompter *prompter = m_window.document().prompter())
-                    prompter->basicAlert(QStringLiteral("Zunds"), QObject::tr("Sharing is not available on this system."));
-            });
             content->setUnusedClassesHandler([this] { manager->store().getUnusedClasses(); });
             panel->setContentWidget(content);
             panel->resize(360, 560);

@@ -50,32 +50,42 @@ public:
         m_view = new iconManager(icons::IconLibrary::shared());
         ZundsDocument *document = &m_window.document();
         m_view->iconChosen = [document](const QString &iconID) { processIconSelection(*document, iconID); };
-        // Icon import panels, set export and its reveal.
-        m_view->chooseSVGFiles = [] {
+        // Icon import panels, set export and its reveal. The manager does not
+        // dim while one of its panels is up.
+        QPointer<appPanelWindow> panel = m_panel;
+        const auto keepLit = [panel](auto ask) {
+            if (panel)
+                panel->preventDimming = true;
+            auto answer = ask();
+            if (panel)
+                panel->preventDimming = false;
+            return answer;
+        };
+        m_view->chooseSVGFiles = [keepLit] {
             FilePanelRequest request;
             request.title = QObject::tr("Select SVG Files");
             request.message = QObject::tr("Please select one or more SVG or .iconjar files to import.");
             request.fileTypes = {QStringLiteral("svg"), QStringLiteral("SVG"), QStringLiteral("zunds-icons")};
             request.multiple = true;
             FilePanels *panels = FilePanels::instance();
-            return panels ? panels->choose(request) : QStringList();
+            return panels ? keepLit([&] { return panels->choose(request); }) : QStringList();
         };
-        m_view->chooseIconFolder = [] {
+        m_view->chooseIconFolder = [keepLit] {
             FilePanelRequest request;
             request.title = QObject::tr("Select a Folder");
             request.message = QObject::tr("Please select a folder of SVG files or an .iconjar package to import.");
             request.folders = true;
             FilePanels *panels = FilePanels::instance();
-            return panels ? panels->choose(request).value(0) : QString();
+            return panels ? keepLit([&] { return panels->choose(request).value(0); }) : QString();
         };
-        m_view->chooseExportLocation = [](const QString &setName) {
+        m_view->chooseExportLocation = [keepLit](const QString &setName) {
             FilePanelRequest request;
             request.title = QObject::tr("Export Icon Set");
             request.message = QObject::tr("Select a location for your icon set.");
             request.fileTypes = {QStringLiteral("zunds-icons")};
             request.proposedName = setName;
             FilePanels *panels = FilePanels::instance();
-            return panels ? panels->chooseSaveLocation(request) : QString();
+            return panels ? keepLit([&] { return panels->chooseSaveLocation(request); }) : QString();
         };
         m_view->revealPackage = [](const QString &package) { Workspace::instance().revealInFileManager(package); };
         m_view->playSound = [](const QString &sound, double volume) {

@@ -294,13 +294,13 @@ void ClassManagerWindow::buildContextMenu()
         add(QStringLiteral("plus-circle"), tr("Create Pseudo ::%1 Version").arg(t),
             onSelected([this, t](const QString &n) { m_manager.createPseudoVersion(n, t); }));
     }
+    // No share item: this desktop has no system picker to share a link
+    // through, and the copy item puts it on the clipboard.
     const QList<std::tuple<QString, QString, QString>> outside = {
         {QStringLiteral("addToLibrary"), QStringLiteral("book"), tr("Add to Class Library")},
-        {QStringLiteral("copyLink"), QStringLiteral("link"), tr("Copy Magic Class Link")},
-        {QStringLiteral("shareLink"), QStringLiteral("share-square-o"), tr("Share Magic Class Link")}};
+        {QStringLiteral("copyLink"), QStringLiteral("link"), tr("Copy Magic Class Link")}};
     for (const auto &[key, glyph, title] : outside) {
-        if (key != QLatin1String("shareLink"))
-            m_contextMenu->addSeparator();
+        m_contextMenu->addSeparator();
         add(glyph, title, onSelected([this, key = key](const QString &n) {
                 if (auto action = m_rowActions.value(key))
                     action(n);

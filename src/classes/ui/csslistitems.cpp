@@ -20,6 +20,9 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QFocusEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -131,6 +134,26 @@ protected:
     }
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        // A click on a text field of a row not selected selects the row and
+        // starts editing there: nothing selected, the insertion point at the
+        // end. The focus comes before the press, so the focus marks the field
+        // and the press that follows is taken here.
+        if (event->type() == QEvent::MouseButtonPress && watched == m_editAtEnd) {
+            QLineEdit *field = m_editAtEnd;
+            m_editAtEnd = nullptr;
+            field->deselect();
+            field->end(false);
+            return true;
+        }
+        if (m_clickEditsAtEnd && event->type() == QEvent::FocusIn &&
+            static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason)
+            if (auto *field = qobject_cast<QLineEdit *>(watched)) {
+                const int r = rowOf(field);
+                if (r >= 0 && !m_table->selectionModel()->isRowSelected(r, QModelIndex()))
+                    m_editAtEnd = field;
+            }
+        if (event->type() == QEvent::FocusOut && watched == m_editAtEnd)
+            m_editAtEnd = nullptr;
         if (event->type() == QEvent::FocusIn)
             if (auto *w = qobject_cast<QWidget *>(watched)) {
                 const int r = rowOf(w);
@@ -149,6 +172,11 @@ protected:
         }
         return -1;
     }
+
+protected:
+    // The transition and function rows: see eventFilter.
+    bool m_clickEditsAtEnd = false;
+    QPointer<QLineEdit> m_editAtEnd;
 
 private:
     int m_rowHeight;
@@ -251,6 +279,7 @@ public:
     TransitionItem(const CSSPropertyRow &row, ClassEditorModel &model, QWidget *parent)
         : EditorListItem(row, model, parent, tr("No Transitions"), 64, std::make_unique<CSSTransitionListEditor>())
     {
+        m_clickEditsAtEnd = true;
         reload();
     }
 
@@ -311,6 +340,7 @@ public:
                                  : std::make_unique<CSSTransformListEditor>()),
           m_filters(filters)
     {
+        m_clickEditsAtEnd = true;
         reload();
     }
 

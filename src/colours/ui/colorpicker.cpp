@@ -332,7 +332,7 @@ void globalSwatchPicker::updateSwatchName(const QString &name)
         storeThemePalette(m_shown);
     else if (ColourDocument *colours = colorPicker::colourDocument()) {
         colours->setProjectStateUnsaved();
-        Q_EMIT colours->swatchesChanged();
+        Q_EMIT colours->swatchEdited(swatch->swatchID());
     }
     // The inspector's colour well shows swatches by name.
     inspectorHooks().refreshGlobalWellName();
@@ -348,8 +348,10 @@ void globalSwatchPicker::toggleLockSwatchName()
     if (ColourDocument *colours = colorPicker::colourDocument()) {
         if (locked)
             colours->playSound(QStringLiteral("Frog"));
-        if (!themeMode())
+        if (!themeMode()) {
             colours->setProjectStateUnsaved();
+            Q_EMIT colours->swatchEdited(swatch->swatchID());
+        }
     }
     if (themeMode())
         storeThemePalette(m_shown);

@@ -289,8 +289,9 @@ void IconImporter::importZundsIconSet(const QString &packageFile, IconImportRepo
     QString refusal;
     const std::unique_ptr<CheckedPackage> package = CheckedPackage::open(info.absoluteFilePath(), limits, &refusal);
     if (!package) {
-        report.errors << refusal;
-        ++report.packagesFailed;
+        // What stopped the reading follows the install alert's own words.
+        refuse(tr("Sorry, this icon set was not installed correctly. Zunds encountered an error with its data.") +
+               QLatin1Char(' ') + refusal);
         return;
     }
     // Only files at the top are read; folders (and what is in them) are passed over.

@@ -169,6 +169,10 @@ newPageSheet::newPageSheet(PageOperations &pages, QWidget *parent) : QWidget(par
     m_grid->setWordWrap(true);
     m_grid->setItemDelegate(new TileEntranceDelegate(*this, m_grid));
     m_entrance = new StaggeredEntrance(this);
+    m_firstWait = new QTimer(this);
+    m_firstWait->setSingleShot(true);
+    m_firstWait->setInterval(1500);
+    connect(m_firstWait, &QTimer::timeout, this, &newPageSheet::showCollectionView);
     connect(m_entrance, &StaggeredEntrance::frame, m_grid->viewport(), qOverload<>(&QWidget::update));
     // The grid and a site template's preview share one place.
     m_gridStack = new QStackedWidget(gridContainer);
@@ -458,7 +462,7 @@ void newPageSheet::showList(const QList<Entry> &entries)
 
 void newPageSheet::animateCollectionItems()
 {
-    if (m_hasAnimatedCollectionItems || (reduceMotion && reduceMotion()) || !m_grid->isVisible())
+    if (collectionViewWaiting() || m_hasAnimatedCollectionItems || (reduceMotion && reduceMotion()) || !m_grid->isVisible())
         return;
     m_hasAnimatedCollectionItems = true;
     m_entranceOrder.clear();
@@ -471,6 +475,8 @@ void newPageSheet::animateCollectionItems()
 
 qreal newPageSheet::tileEntrance(int row) const
 {
+    if (collectionViewWaiting())
+        return 0.0;
     const auto at = m_entranceOrder.constFind(row);
     return at == m_entranceOrder.constEnd() ? 1.0 : m_entrance->progress(*at);
 }
@@ -478,6 +484,25 @@ qreal newPageSheet::tileEntrance(int row) const
 bool newPageSheet::tilesEntering() const
 {
     return m_entrance->running();
+}
+
+bool newPageSheet::collectionViewWaiting() const
+{
+    return m_collectionViewWaiting;
+}
+
+void newPageSheet::showCollectionView()
+{
+    if (!m_collectionViewWaiting)
+        return;
+    m_collectionViewWaiting = false;
+    m_firstWait->stop();
+    // The list shown now, whichever the keys and the search made meanwhile, comes in.
+    m_hasAnimatedCollectionItems = false;
+    m_grid->doItemsLayout();
+    animateCollectionItems();
+    m_grid->viewport()->update();
+    Q_EMIT collectionViewShown();
 }
 
 void newPageSheet::setSideBarAlignment()
@@ -775,6 +800,12 @@ void newPageSheet::selectTile(int row)
 void newPageSheet::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    if (!m_firstLoadCollectionView) {
+        m_firstLoadCollectionView = true;
+        m_tileControls->hide();
+        m_collectionViewWaiting = true;
+        m_firstWait->start();
+    }
     // A list made while the sheet was hidden comes in as the sheet shows.
     QTimer::singleShot(0, this, &newPageSheet::animateCollectionItems);
     if (QWidget *host = parentWidget()) {
@@ -784,11 +815,35 @@ void newPageSheet::showEvent(QShowEvent *event)
     }
 }
 
+void newPageSheet::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    // The wait belongs to the first showing: opened again, the grid shows at once.
+    if (m_collectionViewWaiting) {
+        m_collectionViewWaiting = false;
+        m_firstWait->stop();
+        m_hasAnimatedCollectionItems = false;
+    }
+}
+
 bool newPageSheet::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == parentWidget() && event->type() == QEvent::Resize && isVisible())
         setGeometry(parentWidget()->rect());
     if (watched == m_grid->viewport()) {
+        // Tiles out of sight take no clicks.
+        if (collectionViewWaiting()) {
+            switch (event->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::MouseMove:
+            case QEvent::ContextMenu:
+                return true;
+            default:
+                break;
+            }
+        }
         if (event->type() == QEvent::MouseMove) {
             const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
             QListWidgetItem *item = m_grid->itemAt(at);

@@ -98,6 +98,11 @@ public:
     // shown list fade and slide in, one after the other; 1 otherwise.
     qreal tileEntrance(int row) const;
     bool tilesEntering() const;
+    // The first time the sheet shows, its grid stays out of sight for a
+    // moment while the lists settle; the fields and the grid's keys work
+    // meanwhile. Ends the wait at once when it runs.
+    bool collectionViewWaiting() const;
+    void showCollectionView();
     // The store's page templates matching a text; `done` gets the product
     // records (none: no matches). Set by the window.
     std::function<void(const QString &text, std::function<void(const QVariantList &records)> done)> searchStore;
@@ -116,12 +121,17 @@ public:
     QPushButton *storeButton() const { return m_storeButton; }
     QProgressBar *storeSpinner() const { return m_spinner; }
 
+Q_SIGNALS:
+    // The grid came into sight after the sheet's first wait.
+    void collectionViewShown();
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     // The sheet covers its window's content: it follows its parent's size.
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void buildSidebar(QWidget *sidebar);
@@ -140,6 +150,9 @@ private:
     StaggeredEntrance *m_entrance = nullptr;
     QHash<int, int> m_entranceOrder; // grid row -> its place in the entrance
     bool m_hasAnimatedCollectionItems = false;
+    bool m_firstLoadCollectionView = false; // the grid has been shown once
+    bool m_collectionViewWaiting = false;
+    QTimer *m_firstWait = nullptr;
     QWidget *m_sidebar = nullptr;
     QLineEdit *m_name = nullptr;
     QToolButton *m_wpNames = nullptr;

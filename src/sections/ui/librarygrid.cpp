@@ -110,16 +110,21 @@ void LibraryGridItem::leaveEvent(QEvent *)
 
 void LibraryGridItem::fadeIn(int delayMs)
 {
-    auto *effect = new QGraphicsOpacityEffect(this);
+    // A tile that comes into view again while still fading starts over.
+    delete m_fade;
+    auto *effect = qobject_cast<QGraphicsOpacityEffect *>(graphicsEffect());
+    if (!effect) {
+        effect = new QGraphicsOpacityEffect(this);
+        setGraphicsEffect(effect);
+    }
     effect->setOpacity(0);
-    setGraphicsEffect(effect);
-    auto *fade = new QPropertyAnimation(effect, "opacity", this);
-    fade->setDuration(500);
-    fade->setStartValue(0.0);
-    fade->setEndValue(1.0);
+    m_fade = new QPropertyAnimation(effect, "opacity", this);
+    m_fade->setDuration(500);
+    m_fade->setStartValue(0.0);
+    m_fade->setEndValue(1.0);
     // Done, the tile draws without the effect again.
-    connect(fade, &QPropertyAnimation::finished, this, [this] { setGraphicsEffect(nullptr); });
-    QTimer::singleShot(delayMs, fade, [fade] { fade->start(QAbstractAnimation::DeleteWhenStopped); });
+    connect(m_fade, &QPropertyAnimation::finished, this, [this] { setGraphicsEffect(nullptr); });
+    QTimer::singleShot(delayMs, m_fade, [fade = m_fade] { fade->start(QAbstractAnimation::DeleteWhenStopped); });
 }
 
 void LibraryGridItem::setWiggling(bool on)
@@ -289,6 +294,7 @@ LibraryGrid::LibraryGrid(LibraryGridSource *source, QWidget *parent)
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFocusPolicy(Qt::StrongFocus);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &LibraryGrid::displayTiles);
 }
 
 void LibraryGrid::reload()
@@ -298,6 +304,7 @@ void LibraryGrid::reload()
     qDeleteAll(m_headers);
     m_tiles.clear();
     m_headers.clear();
+    m_onDisplay.clear();
     m_selSection = m_selItem = -1;
     const int sections = m_source->numberOfSections();
     for (int s = 0; s < sections; ++s) {
@@ -319,8 +326,6 @@ void LibraryGrid::reload()
         for (int i = 0; i < m_source->numberOfItems(s); ++i) {
             auto *tile = new LibraryGridItem(this, s, i, m_source->tile(s, i), m_content);
             tile->show();
-            if (fadeInTiles && !(reduceMotion && reduceMotion()))
-                tile->fadeIn(tile->tile().product ? 10 : 0);
             m_tiles << tile;
         }
     }
@@ -370,6 +375,39 @@ void LibraryGrid::relayout()
         }
     }
     m_content->resize(int(width), qMax(y, 1));
+    displayTiles();
+}
+
+void LibraryGrid::displayTiles()
+{
+    if (!isVisible())
+        return;
+    const QRect view(-m_content->pos(), viewport()->size());
+    const bool fade = fadeInTiles && !(reduceMotion && reduceMotion());
+    for (LibraryGridItem *tile : std::as_const(m_tiles)) {
+        if (!tile->isVisibleTo(m_content) || !tile->geometry().intersects(view)) {
+            m_onDisplay.remove(tile);
+            continue;
+        }
+        if (m_onDisplay.contains(tile))
+            continue;
+        m_onDisplay.insert(tile);
+        if (fade)
+            tile->fadeIn(tile->tile().product ? 10 : 0);
+    }
+}
+
+void LibraryGrid::showEvent(QShowEvent *event)
+{
+    QScrollArea::showEvent(event);
+    displayTiles();
+}
+
+void LibraryGrid::hideEvent(QHideEvent *event)
+{
+    QScrollArea::hideEvent(event);
+    // Shown again, the tiles in view come in anew.
+    m_onDisplay.clear();
 }
 
 void LibraryGrid::resizeEvent(QResizeEvent *event)

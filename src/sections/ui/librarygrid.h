@@ -6,12 +6,14 @@
 #include <QList>
 #include <QPointer>
 #include <QScrollArea>
+#include <QSet>
 #include <QSize>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
 
+class QPropertyAnimation;
 class QPainter;
 class QToolButton;
 class QVariantAnimation;
@@ -113,6 +115,7 @@ private:
     QToolButton *m_info;
     double m_rotation = 0;
     QVariantAnimation *m_wiggle = nullptr;
+    QPointer<QPropertyAnimation> m_fade;
 };
 
 // A library grid: one block per section (a header with a collapse button,
@@ -136,8 +139,9 @@ public:
     QList<collectionViewHeader *> headers() const { return m_headers; }
     // Several tiles may be selected while organising.
     bool multipleSelection = false;
-    // Each reload fades the tiles in (store tiles a moment later), unless
-    // the desktop asks for reduced motion.
+    // Each tile fades in as it comes into view: after a reload, a scroll or
+    // the grid shown again (store tiles a moment later), unless the desktop
+    // asks for reduced motion.
     bool fadeInTiles = false;
     std::function<bool()> reduceMotion;
     QList<LibraryGridItem *> selectedTiles() const;
@@ -165,9 +169,14 @@ Q_SIGNALS:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void relayout();
+    // Notes the tiles now in view; those that were not fade in.
+    void displayTiles();
+    QSet<const LibraryGridItem *> m_onDisplay;
     LibraryGridSource *m_source;
     QWidget *m_content;
     QList<LibraryGridItem *> m_tiles;

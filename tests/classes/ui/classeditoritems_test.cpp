@@ -514,6 +514,37 @@ TEST_F(ClassEditorItems, TransitionRowsAreSplitCardsThatShowWhatIsStored)
     EXPECT_TRUE(rules().contains(
         QLatin1String("transition:opacity 1s cubic-bezier(0.1, 0.2, 0.3, 0.4) 0s, opacity 2s ease-in 0s;")))
         << rules().toStdString();
+
+    // A click on the duration field of a row not selected selects the row and
+    // leaves the field editing, nothing selected, the insertion point at the end.
+    rows->selectRow(0);
+    auto *duration = rows->cellWidget(1, 0)->findChild<CSSUnitField *>(QStringLiteral("durationField"));
+    ASSERT_NE(duration, nullptr);
+    QTest::mouseClick(duration, Qt::LeftButton, {}, QPoint(4, duration->height() / 2));
+    EXPECT_TRUE(rows->selectionModel()->isRowSelected(1, QModelIndex()));
+    EXPECT_FALSE(rows->selectionModel()->isRowSelected(0, QModelIndex()));
+    EXPECT_TRUE(duration->hasFocus());
+    EXPECT_FALSE(duration->hasSelectedText());
+    EXPECT_EQ(duration->cursorPosition(), duration->text().size()) << duration->text().toStdString();
+    QTest::keyClicks(duration, QStringLiteral("5"));
+    EXPECT_TRUE(rules().contains(QLatin1String("opacity 25s ease-in 0s"))) << rules().toStdString();
+}
+
+// A list item on screen is as high as its rows ask: three shadows 197, two
+// transitions 224.
+TEST_F(ClassEditorItems, ListItemsOnScreenGrowWithTheirRows)
+{
+    store.generateClassDataArray({QStringLiteral(".x{box-shadow:1px 1px 2px #000000, 2px 2px 4px #111111, "
+                                                 "3px 3px 6px #222222;transition:all 1s ease 0s, opacity 2s ease 0s;}"),
+                                  {}, {}, {}});
+    model.populateClassData(QStringLiteral("x"));
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    for (const std::pair<const char *, int> &c : {std::pair("box-shadow", 197), std::pair("transition", 224)}) {
+        SCOPED_TRACE(c.first);
+        ASSERT_NE(item(c.first), nullptr);
+        EXPECT_TRUE(waitUntil([&] { return item(c.first)->height() == c.second; }, 5000)) << item(c.first)->height();
+    }
 }
 
 TEST_F(ClassEditorItems, OrderModeDragAndCodeModeValidation)

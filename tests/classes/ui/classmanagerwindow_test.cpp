@@ -552,7 +552,8 @@ TEST_F(ClassManagerWindowTest, ADuplicateFromTheContextMenuIsSelectedInTheList)
     }
     EXPECT_EQ(items, (QStringList{"Delete Class", "Duplicate Class", "-", "Create Dark Theme Version",
                                   "Create Pseudo ::before Version", "Create Pseudo ::after Version", "-",
-                                  "Add to Class Library", "-", "Copy Magic Class Link", "Share Magic Class Link"}));
+                                  "Add to Class Library", "-", "Copy Magic Class Link"}))
+        << "no share item: there is no system share picker";
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(menuAction(menu, "Duplicate Class")).center());
     ASSERT_TRUE(waitUntil([&] { return rows().contains(QStringLiteral("card-title-copy-1")); }));
     const int last = int(rows().size()) - 1;

@@ -154,7 +154,7 @@ TEST_F(ColourWidgets, LinkedWellEditsItsSwatch)
     EXPECT_EQ(state.swatchThumb.at(1)->hexValue(), QStringLiteral("#FF0000"));
     ASSERT_FALSE(colours->activeSwatchCSSList().isEmpty());
     EXPECT_EQ(colours->activeSwatchCSSList().first().var, QStringLiteral("--swatch-var-12:rgba(255,0,0,1.00);"));
-    EXPECT_TRUE(scripts.contains(QStringLiteral("refreshZundAutoTextForSwatch(\"12\");")));
+    EXPECT_TRUE(scripts.last().endsWith(QStringLiteral("refreshZundAutoTextForSwatch(\"12\");")));
     well->closePopover();
 }
 
@@ -622,3 +622,102 @@ TEST_F(ColourWidgets, PaletteTabImportsTheShownListAsGlobalSwatches)
     EXPECT_EQ(ids.size(), state.swatchThumb.size()) << "every imported swatch has an id of its own";
     well->closePopover();
 }
+
+#include "colours/colourmanagermodel.h"
+#include "colours/ui/colormanager.h"
+
+namespace {
+
+QStringList setOrder(const ProjectState &state, int row)
+{
+    return colourSetIDArray(state.swatchColorSetArray.at(row));
+}
+
+// A project well in `window` with its picker open on the Global Swatches
+// tab, showing `setID`.
+globalSwatchPicker *openSwatchTab(QWidget &window, const QString &setID)
+{
+    auto *well = new colorPickerWell(&window);
+    well->awakeFromNib();
+    window.show();
+    well->openPopover();
+    globalSwatchPicker *tab = colorPicker::shared().globalSwatchPickerVC();
+    tab->filterColourPalette(setID);
+    return tab;
+}
+
+void clickSwatchTile(globalSwatchPicker *tab, int row)
+{
+    appAssetCollectionView *tiles = tab->swatchGrid();
+    QTest::mouseClick(tiles->viewport(), Qt::LeftButton, {}, tiles->visualRect(tiles->model()->index(row, 0)).center());
+}
+
+// A swatch deleted with the tab's Delete button leaves the own order of every
+// set that listed it, so a later swatch that draws the freed id does not
+// take its place; the colour manager's delete does the same.
+TEST_F(ColourWidgets, ADeletedSwatchLeavesEverySetsOrder)
+{
+    for (const char *id : {"30", "31"}) {
+        swatchObjectPtr swatch = swatchObject::create();
+        swatch->setSwatchID(QLatin1String(id));
+        swatch->setRgbaValue(QStringLiteral("rgba(30,30,30,1.00)"));
+        swatch->setColorSetID(QStringLiteral(" color-set-4 color-set-5"));
+        state.swatchThumb << swatch;
+    }
+    state.swatchThumb.at(1)->setColorSetID(QStringLiteral(" color-set-4"));
+    state.swatchColorSetArray = defaultColourSetArray();
+    for (const char *set : {"color-set-4", "color-set-5"}) {
+        archive::Value entry = colourSetEntry(QLatin1String(set), QStringLiteral("Brand"));
+        entry = withColourSetIDArray(entry, {QStringLiteral("31"), QStringLiteral("30"), QStringLiteral("12")});
+        state.swatchColorSetArray.append(entry);
+    }
+    QWidget window;
+    globalSwatchPicker *tab = openSwatchTab(window, QStringLiteral("color-set-4"));
+    ASSERT_EQ(tab->shownSwatches().at(1)->swatchID(), QStringLiteral("30"));
+    clickSwatchTile(tab, 1);
+    ASSERT_TRUE(tab->removeBtn()->isEnabled());
+    QTest::mouseClick(tab->removeBtn(), Qt::LeftButton);
+    EXPECT_EQ(setOrder(state, 1), (QStringList{"31", "12"}));
+    EXPECT_EQ(setOrder(state, 2), (QStringList{"31", "12"})) << "a set that was not shown is tidied too";
+    colorPicker::shared().colorWell()->closePopover();
+    tab->filterColourPalette(QStringLiteral("color-set-all"));
+
+    ColourManagerModel model(*colours);
+    model.selectionDelayMs = 0;
+    colorManager manager(model);
+    model.reloadActiveColourSet();
+    model.deleteColourAtIndex(model.gridIndexOf(QStringLiteral("31")));
+    EXPECT_EQ(setOrder(state, 1), QStringList{"12"});
+    EXPECT_EQ(setOrder(state, 2), QStringList{"12"});
+}
+
+// A lock or a new name given in the picker shows at once in the colour
+// manager's edit pane for that swatch.
+TEST_F(ColourWidgets, ALockOrNameFromThePickerShowsInTheColourManager)
+{
+    ColourManagerModel model(*colours);
+    model.selectionDelayMs = 0;
+    colorManager manager(model);
+    manager.resize(900, 600);
+    manager.show();
+    model.reloadActiveColourSet();
+    model.setSelectedGridItem(model.gridIndexOf(QStringLiteral("12")));
+    ASSERT_FALSE(manager.lockNameBtn()->isChecked());
+    ASSERT_TRUE(manager.nameField()->isEnabled());
+
+    QWidget window;
+    globalSwatchPicker *tab = openSwatchTab(window, QStringLiteral("color-set-all"));
+    clickSwatchTile(tab, 1);
+    ASSERT_TRUE(tab->colorNameLabel()->isEnabled());
+    tab->colorNameLabel()->setFocus();
+    tab->colorNameLabel()->selectAll();
+    QTest::keyClicks(tab->colorNameLabel(), QStringLiteral("Ocean"));
+    EXPECT_EQ(manager.nameField()->text(), QStringLiteral("Ocean"));
+    QTest::mouseClick(tab->lockNameBtn(), Qt::LeftButton);
+    EXPECT_TRUE(manager.lockNameBtn()->isChecked());
+    EXPECT_FALSE(manager.nameField()->isEnabled());
+    EXPECT_EQ(model.selection(), QList<int>{model.gridIndexOf(QStringLiteral("12"))});
+    colorPicker::shared().colorWell()->closePopover();
+}
+
+} // namespace

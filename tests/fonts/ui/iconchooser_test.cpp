@@ -167,3 +167,191 @@ TEST_F(IconChooser, TheOpenManagerMarksTheSelectedSvgIconsIcon)
     ASSERT_TRUE(select("plain", "Paragraph"));
     EXPECT_TRUE(waitUntil([&] { return manager->grid()->selectedRows().isEmpty(); }));
 }
+
+#include "app/menu/ui/mainmenu.h"
+#include "controls/ui/appsettableview.h"
+#include "platform/workspace.h"
+#include "support/popupmenus.h"
+#include "support/recordingworkspace.h"
+
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QToolButton>
+
+namespace {
+
+// Answers the program's open and save panels from lists, and keeps what
+// they were asked.
+struct AnsweredPanels : FilePanels
+{
+    QList<QStringList> answers;
+    QStringList saveAnswers;
+    QList<FilePanelRequest> asked;
+    // Whether the icon manager's window was kept from dimming while each was up.
+    std::function<bool()> keptLit;
+    QList<bool> lit;
+    QStringList choose(const FilePanelRequest &request) override
+    {
+        asked << request;
+        lit << (keptLit && keptLit());
+        return answers.isEmpty() ? QStringList() : answers.takeFirst();
+    }
+    QString chooseSaveLocation(const FilePanelRequest &request) override
+    {
+        asked << request;
+        lit << (keptLit && keptLit());
+        return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
+    }
+};
+
+void writeIconFile(const QString &path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10 10\"><circle cx=\"5\" cy=\"5\" r=\"4\"/></svg>");
+}
+
+QStringList iconNames(iconManager &manager)
+{
+    QStringList names;
+    for (int row = 0; row < manager.gridModel()->rowCount(); ++row)
+        names << manager.gridModel()->item(row)->text();
+    return names;
+}
+
+int setRowNamed(iconManager &manager, const QString &name)
+{
+    for (int row = 0; row < manager.setModel()->rowCount(); ++row)
+        if (manager.setModel()->item(row)->text() == name)
+            return row;
+    return -1;
+}
+
+// Right-clicks a set row and clicks `item` in the menu that pops up.
+bool pickFromSetRowMenu(iconManager &manager, int row, const QString &item)
+{
+    appSetTableView *table = manager.setTable();
+    const QPoint at = table->visualRect(table->model()->index(row, 0)).center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, table->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(table->viewport(), &event);
+    QMenu *menu = nullptr;
+    if (!waitUntil([&] { return (menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) != nullptr; }))
+        return false;
+    for (QAction *action : menu->actions())
+        if (action->text() == item) {
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+            return true;
+        }
+    menu->close();
+    return false;
+}
+
+} // namespace
+
+// Import Icons… and Import Folder… in the add menu take what the panels
+// chose; a set row's Export writes a package through the save panel, shows
+// it in the file browser, and the package chosen in Import Icons… installs
+// the set again.
+TEST_F(IconChooser, TheAddMenusImportsAndASetRowsExportGoThroughThePanels)
+{
+    auto panels = std::make_shared<AnsweredPanels>();
+    FilePanels::install(panels);
+    RecordingWorkspace desktop;
+    ASSERT_TRUE(clickMenuBarItem(window.menuBar(), QStringLiteral("Window"), QStringLiteral("Icon Manager")));
+    ASSERT_TRUE(waitUntil([&] { return iconManagerWindow(window) && iconManagerWindow(window)->isVisible(); }));
+    iconManager *manager = iconManagerView(window);
+    ASSERT_NE(manager, nullptr);
+    icons::IconLibrary &library = icons::IconLibrary::shared();
+    panels->keptLit = [&] { return iconManagerWindow(window)->preventDimming; };
+
+    const QString bolt = dir.filePath(QStringLiteral("in/Bolt.svg"));
+    const QString moon = dir.filePath(QStringLiteral("in/Moon.svg"));
+    writeIconFile(bolt);
+    writeIconFile(moon);
+    panels->answers = {{bolt, moon}};
+    ASSERT_TRUE(clickMenuItemOf(manager->addButton(), QStringLiteral("Import Icons…")));
+    ASSERT_FALSE(panels->asked.isEmpty());
+    EXPECT_EQ(panels->asked.last().title, QStringLiteral("Select SVG Files"));
+    EXPECT_TRUE(panels->asked.last().multiple);
+    EXPECT_EQ(iconNames(*manager), (QStringList{"Heart", "Bolt", "Moon"}));
+    EXPECT_TRUE(QFileInfo::exists(supportFolderPath() + QStringLiteral("/icon-library/Bolt.svg")));
+    // The same file again: a second record, its copy under the next free name.
+    panels->answers = {{bolt}};
+    ASSERT_TRUE(clickMenuItemOf(manager->addButton(), QStringLiteral("Import Icons…")));
+    EXPECT_EQ(iconNames(*manager), (QStringList{"Heart", "Bolt", "Moon", "Bolt"}));
+    EXPECT_TRUE(QFileInfo::exists(supportFolderPath() + QStringLiteral("/icon-library/Bolt-1.svg")));
+
+    // A folder with an icon in a subfolder, its extension in capitals: one new set.
+    writeIconFile(dir.filePath(QStringLiteral("Weather/more/Sun.SVG")));
+    panels->answers = {{dir.filePath(QStringLiteral("Weather"))}};
+    ASSERT_TRUE(clickMenuItemOf(manager->addButton(), QStringLiteral("Import Folder…")));
+    const int weather = setRowNamed(*manager, QStringLiteral("Weather"));
+    ASSERT_GT(weather, 0);
+    EXPECT_EQ(iconNames(*manager), QStringList{"Sun"});
+
+    // Cancelling the save panel writes nothing; a chosen place gets the package.
+    QSignalSpy exported(manager, &iconManager::iconSetExported);
+    panels->saveAnswers = {QString()};
+    ASSERT_TRUE(pickFromSetRowMenu(*manager, weather, QStringLiteral("Export")));
+    EXPECT_EQ(panels->asked.last().title, QStringLiteral("Export Icon Set"));
+    EXPECT_EQ(panels->asked.last().proposedName, QStringLiteral("Weather"));
+    const QString target = dir.filePath(QStringLiteral("out/Weather Icons"));
+    panels->saveAnswers = {target};
+    ASSERT_TRUE(pickFromSetRowMenu(*manager, weather, QStringLiteral("Export")));
+    ASSERT_TRUE(waitUntil([&] { return !exported.isEmpty(); }));
+    const QString package = exported.first().first().toString();
+    EXPECT_EQ(package, target + QStringLiteral(".zunds-icons"));
+    EXPECT_TRUE(QFileInfo(package).isFile());
+    EXPECT_EQ(desktop->revealed, QStringList{package});
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("out/Weather Icons")))) << "the work folder is gone";
+    // A package of that name already there is not replaced: the new one
+    // takes the next free name.
+    const QByteArray written = [&] {
+        QFile file(package);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    panels->saveAnswers = {target};
+    exported.clear();
+    ASSERT_TRUE(pickFromSetRowMenu(*manager, weather, QStringLiteral("Export")));
+    ASSERT_TRUE(waitUntil([&] { return !exported.isEmpty(); }));
+    QFile again(package);
+    ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+    EXPECT_EQ(again.readAll(), written);
+    EXPECT_EQ(desktop->revealed, (QStringList{package, target + QStringLiteral("-1.zunds-icons")}));
+
+    // The package installs as a second set of the same name, its icon
+    // copied; an SVG file chosen after it joins that new set.
+    const qsizetype before = library.icons().size();
+    panels->answers = {{package, moon}};
+    ASSERT_TRUE(clickMenuItemOf(manager->addButton(), QStringLiteral("Import Icons…")));
+    EXPECT_EQ(library.icons().size(), before + 2);
+    int weatherSets = 0;
+    for (int row = 0; row < manager->setModel()->rowCount(); ++row)
+        weatherSets += manager->setModel()->item(row)->text() == QLatin1String("Weather");
+    EXPECT_EQ(weatherSets, 2);
+    EXPECT_EQ(iconNames(*manager), (QStringList{"Sun", "Moon"}));
+    // The manager stayed lit under every panel, and may dim again now.
+    EXPECT_EQ(panels->lit, QList<bool>(panels->asked.size(), true));
+    EXPECT_FALSE(iconManagerWindow(window)->preventDimming);
+
+    // A package whose data cannot be read installs nothing and says so.
+    const QString broken = dir.filePath(QStringLiteral("in/Broken.zunds-icons"));
+    {
+        QFile file(broken);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a package");
+    }
+    const qsizetype beforeBroken = library.icons().size();
+    prompter.shown.clear();
+    panels->answers = {{broken}};
+    ASSERT_TRUE(clickMenuItemOf(manager->addButton(), QStringLiteral("Import Icons…")));
+    EXPECT_EQ(library.icons().size(), beforeBroken);
+    ASSERT_EQ(prompter.shown.size(), 1);
+    EXPECT_EQ(prompter.shown.first().title, QStringLiteral("Install Failed"));
+    EXPECT_TRUE(prompter.shown.first().message.contains(
+        QStringLiteral("Sorry, this icon set was not installed correctly. Zunds encountered an error with its data.")))
+        << prompter.shown.first().message.toStdString();
+    FilePanels::install(nullptr);
+}

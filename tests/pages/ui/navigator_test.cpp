@@ -106,6 +106,22 @@ struct NavigatorFixture : PagesFixture
     }
 };
 
+// The navigator in a window of its own while the test runs; the fixture
+// keeps it afterwards.
+struct NavigatorOnScreen
+{
+    QWidget host;
+    pageNavigator &navigator;
+    explicit NavigatorOnScreen(pageNavigator &shown) : navigator(shown)
+    {
+        host.resize(900, 600);
+        navigator.setParent(&host);
+        host.show();
+    }
+    ~NavigatorOnScreen() { navigator.setParent(nullptr); }
+    bool exposed() { return QTest::qWaitForWindowExposed(&host); }
+};
+
 // Drags arrive at the real tree: a row carried onto a folder goes in, the
 // home marker carried onto a page makes it the home page, a page file from
 // the file manager becomes a code page.
@@ -166,12 +182,8 @@ TEST(NavigatorWidget, rowsTheHomeMarkerAndFilesDropOnTheTree)
 TEST(NavigatorWidget, hoveringAPageRowShowsItsThumbnail)
 {
     NavigatorFixture f;
-    QWidget host;
-    host.resize(900, 600);
-    f.navigator.setParent(&host);
-    const auto giveBack = qScopeGuard([&] { f.navigator.setParent(nullptr); });
-    host.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    NavigatorOnScreen screen(f.navigator);
+    ASSERT_TRUE(screen.exposed());
     QTreeView *tree = f.navigator.pageTree();
     auto hover = [&](const QString &id) {
         QTest::mouseMove(tree->viewport(), tree->visualRect(f.row(id)).center());
@@ -196,6 +208,35 @@ TEST(NavigatorWidget, hoveringAPageRowShowsItsThumbnail)
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(tree->viewport(), &leave);
     EXPECT_FALSE(f.navigator.pageThumbPreview()->isVisible());
+}
+
+// A click on a page row shows that page; a click with Shift or Ctrl held
+// adds the row to the selection and leaves the page shown as it is.
+TEST(NavigatorWidget, aModifierClickSelectsRowsWithoutShowingThePage)
+{
+    NavigatorFixture f;
+    NavigatorOnScreen screen(f.navigator);
+    ASSERT_TRUE(screen.exposed());
+    QTreeView *tree = f.navigator.pageTree();
+    auto click = [&](const QString &id, Qt::KeyboardModifiers held) {
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, held, tree->visualRect(f.row(id)).center());
+    };
+    click(QStringLiteral("3"), {});
+    ASSERT_TRUE(waitUntil([&] { return f.ops().currentActivePage() == QLatin1String("3"); }));
+    for (const Qt::KeyboardModifier held : {Qt::ControlModifier, Qt::ShiftModifier}) {
+        SCOPED_TRACE(held == Qt::ControlModifier ? "Ctrl" : "Shift");
+        click(QStringLiteral("1"), held);
+        QCoreApplication::processEvents(); // a row's activation runs after the click
+        EXPECT_EQ(f.ops().currentActivePage(), QStringLiteral("3"));
+        EXPECT_TRUE(tree->selectionModel()->isSelected(f.row(QStringLiteral("1"))));
+        EXPECT_TRUE(tree->selectionModel()->isSelected(f.row(QStringLiteral("3"))));
+        click(QStringLiteral("3"), {});
+        QCoreApplication::processEvents();
+        ASSERT_EQ(f.ops().currentActivePage(), QStringLiteral("3"));
+    }
+    click(QStringLiteral("1"), {});
+    EXPECT_TRUE(waitUntil([&] { return f.ops().currentActivePage() == QLatin1String("1"); }));
+    EXPECT_FALSE(tree->selectionModel()->isSelected(f.row(QStringLiteral("3"))));
 }
 
 TEST(NavigatorWidget, contextMenusFollowTheRow)
@@ -787,6 +828,7 @@ TEST(NewPageSheet, storeSearchAddsProductTilesThatOpenTheirPopover)
     EXPECT_EQ(asked, QStringList{QStringLiteral("blog")});
     ASSERT_EQ(sheet.masterFeedArray().size(), 1);
     EXPECT_EQ(sheet.masterFeedArray().at(0).item.type, QStringLiteral("product"));
+    sheet.showCollectionView(); // tiles take clicks once the first wait is over
     QListWidgetItem *tile = sheet.grid()->item(0);
     EXPECT_EQ(tile->data(newPageSheet::MarksRole).toStringList(), QStringList{QStringLiteral("Zunds Store")});
     QTest::mouseClick(sheet.grid()->viewport(), Qt::LeftButton, {}, sheet.grid()->visualItemRect(tile).center());

@@ -41,6 +41,7 @@
 #include <QListWidget>
 #include <QTest>
 #include <QSignalSpy>
+#include <QSet>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QCheckBox>
@@ -493,6 +494,86 @@ TEST(PagesRoad, generateButtonWritesTheDescriptionFromThePagesText)
 // sidebar, its keys in the grid. On Sites, Return takes only the first tile;
 // on Pages, the Code Page tile and Return make the first page a code page,
 // and the new-project window follows.
+// The first time the sheet shows, its grid stays blank for a moment and takes
+// no clicks, while the name, the search and Create keep working: what is
+// typed meanwhile is still there once the tiles come. Later openings show
+// the grid at once.
+TEST(PagesRoad, theSheetsFirstShowKeepsTheGridBlankWhileItsFieldsWork)
+{
+    PagesWindow w;
+    ASSERT_TRUE(w.newProject());
+    auto *sheet = w.window.findChild<newPageSheet *>();
+    ASSERT_TRUE(sheet);
+    QSignalSpy shown(sheet, &newPageSheet::collectionViewShown);
+    QAction *newPage = MainMenu::current()->actionForCommand(QStringLiteral("newPage"));
+    MainMenu::current()->validateMenuItems();
+    newPage->trigger();
+    ASSERT_TRUE(sheet->isVisible());
+    ASSERT_TRUE(sheet->collectionViewWaiting());
+    QListWidget *grid = sheet->grid();
+    auto colours = [grid] {
+        const QImage shot = grid->viewport()->grab().toImage();
+        QSet<QRgb> seen;
+        for (int y = 0; y < shot.height(); y += 2)
+            for (int x = 0; x < shot.width(); x += 2)
+                seen.insert(shot.pixel(x, y));
+        return seen.size();
+    };
+    EXPECT_EQ(colours(), 1) << "no tile is drawn during the wait";
+
+    ASSERT_EQ(w.window.focusWidget(), sheet->pageNameField());
+    QTest::keyClicks(w.window.focusWidget(), QStringLiteral("About"));
+    EXPECT_EQ(sheet->pageNameField()->text(), QStringLiteral("About"));
+    QTest::mouseClick(sheet->searchField(), Qt::LeftButton);
+    QTest::keyClicks(sheet->searchField(), QStringLiteral("code"));
+    ASSERT_EQ(grid->count(), 1);
+    // A double click on the hidden tile makes no page.
+    const QPoint tile = grid->visualItemRect(grid->item(0)).center();
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, tile);
+    EXPECT_EQ(w.state().pageData.size(), 1);
+    EXPECT_TRUE(sheet->collectionViewWaiting());
+
+    ASSERT_TRUE(shown.wait(10000));
+    auto *entrance = sheet->findChild<StaggeredEntrance *>();
+    ASSERT_TRUE(entrance);
+    ASSERT_TRUE(waitUntil([&] { return !sheet->tilesEntering() && sheet->tileEntrance(0) >= 1.0; }, 10000));
+    EXPECT_GT(colours(), 1) << "the tiles are drawn after the wait";
+    EXPECT_EQ(grid->item(0)->text(), QStringLiteral("Code Page"));
+    EXPECT_EQ(sheet->pageNameField()->text(), QStringLiteral("About"));
+    QTest::mouseClick(sheet->createButton(), Qt::LeftButton);
+    ASSERT_TRUE(w.waitForPages(2));
+    EXPECT_EQ(w.state().pageData.last()->name(), QStringLiteral("About"));
+    EXPECT_EQ(w.state().pageData.last()->type(), QStringLiteral("code"));
+
+    ASSERT_TRUE(waitUntil([&] { return !sheet->isVisible(); }));
+    MainMenu::current()->validateMenuItems();
+    newPage->trigger();
+    ASSERT_TRUE(sheet->isVisible());
+    EXPECT_FALSE(sheet->collectionViewWaiting()) << "only the first showing waits";
+    QTest::keyClick(sheet->pageNameField(), Qt::Key_Escape);
+}
+
+// Fesk > Toggle Custom Fesks on/off turns the canvas's custom components
+// into quiet placeholders, and the next use brings them back.
+TEST(PagesRoad, toggleCustomFesksQuietsTheCustomComponentsAndBringsThemBack)
+{
+    PagesWindow w;
+    ASSERT_TRUE(w.newProject());
+    ASSERT_TRUE(w.page(QStringLiteral("$('#doc-root').append('<customfesk id=\"cf\">Links</customfesk>');"
+                                      "!!document.getElementById('cf')")).toBool());
+    auto quiet = [&] { return w.page(QStringLiteral("$('#doc-root').hasClass('zunds-fesks-disabled')")).toBool(); };
+    auto opacity = [&] {
+        return w.page(QStringLiteral("getComputedStyle(document.getElementById('cf')).opacity")).toString();
+    };
+    const bool before = quiet();
+    EXPECT_EQ(opacity(), before ? QStringLiteral("0.35") : QStringLiteral("1"));
+    for (const bool expected : {!before, before}) {
+        ASSERT_TRUE(clickMenuBarItem(w.window.menuBar(), QStringLiteral("Fesk"), QStringLiteral("Toggle Custom Fesks on/off")));
+        ASSERT_TRUE(waitUntil([&] { return quiet() == expected; }));
+        EXPECT_EQ(opacity(), expected ? QStringLiteral("0.35") : QStringLiteral("1"));
+    }
+}
+
 TEST(PagesRoad, aNewProjectsChooserTakesItsFirstPageByKeys)
 {
     const LibraryGuard installs(

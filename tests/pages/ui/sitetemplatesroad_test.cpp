@@ -83,6 +83,8 @@ QVariant sitePreviewEvaluate(QWebEngineView &view, const QString &script)
 // Hovers the grid tile of `row` (or leaves the grid with -1).
 void hoverTemplateTile(newPageSheet &sheet, int row)
 {
+    // Tiles take the pointer once the sheet's first wait is over.
+    sheet.showCollectionView();
     QWidget *viewport = sheet.grid()->viewport();
     const QPoint at = row >= 0 ? sheet.grid()->visualItemRect(sheet.grid()->item(row)).center() : QPoint(-5, -5);
     QMouseEvent move(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);

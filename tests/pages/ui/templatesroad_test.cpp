@@ -331,6 +331,7 @@ TEST(TemplatesRoad, aTilesDeleteButtonRemovesTheTemplateAfterAsking)
         return nullptr;
     };
     ASSERT_TRUE(waitUntil([&] { return grid->isVisible() && tile(); }));
+    sheet->showCollectionView(); // tiles take the pointer once the first wait is over
     QToolButton *remove = sheet->tileDeleteButton();
     auto hover = [&](QListWidgetItem *item) {
         grid->scrollToItem(item);

@@ -11,6 +11,7 @@
 #include "platform/preferences.h"
 #include "platform/supportpaths.h"
 #include "sections/sectiondocument.h"
+#include "sections/sectionlibrary.h"
 #include "sections/sectionpaths.h"
 #include "sections/ui/feskbarview.h"
 #include "sections/ui/librarygrid.h"
@@ -18,12 +19,16 @@
 #include "support/popupmenus.h"
 #include "support/testfiles.h"
 #include "support/uitesthelpers.h"
+#include "support/wheelnotch.h"
 
 #include <QApplication>
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QSignalSpy>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QGraphicsOpacityEffect>
@@ -297,6 +302,116 @@ TEST_F(LibraryBars, SectionTilesFadeInAndFavouritesWiggleWhileOrganising)
     hover(other);
     EXPECT_TRUE(other->likeBtn()->isVisible());
     EXPECT_TRUE(other->previewBtn()->isVisible() || !other->previewBtn()->isEnabled());
+}
+
+// A section tile fades in each time it comes into view: scrolled away and
+// back with the wheel, or the bar closed and shown again. A tile that stays
+// in view does not fade again.
+TEST_F(LibraryBars, SectionTilesFadeInEachTimeTheyComeIntoView)
+{
+    SectionDocument &docs = makeSections();
+    ZundBarView bar(docs);
+    ASSERT_TRUE(showBar(bar, QSize(700, 320)));
+    LibraryGrid *grid = bar.grid();
+    bar.reload();
+    ASSERT_GE(grid->tiles().size(), 2);
+    // The top and the bottom tile, asked each time: the bar lays its tiles
+    // out anew as its scroll bar comes.
+    auto placed = [grid](bool top) {
+        LibraryGridItem *found = nullptr;
+        for (LibraryGridItem *tile : grid->tiles()) {
+            if (!tile->isVisibleTo(grid))
+                continue;
+            const auto key = [](LibraryGridItem *t) { return std::pair(t->geometry().y(), t->geometry().x()); };
+            if (!found || (top ? key(tile) < key(found) : key(tile) > key(found)))
+                found = tile;
+        }
+        return found;
+    };
+    auto first = [&] { return placed(true); };
+    auto last = [&] { return placed(false); };
+    auto fading = [](LibraryGridItem *tile) { return tile->graphicsEffect() != nullptr; };
+    auto settled = [&] {
+        return waitUntil([&] {
+            const QList<LibraryGridItem *> tiles = grid->tiles();
+            return std::none_of(tiles.begin(), tiles.end(), fading);
+        }, 5000);
+    };
+    EXPECT_TRUE(fading(first()));
+    EXPECT_FALSE(fading(last())) << "a tile out of view waits until it is shown";
+    ASSERT_TRUE(settled());
+
+    QScrollBar *scroll = grid->verticalScrollBar();
+    ASSERT_GT(scroll->maximum(), 0) << "the grid must scroll for this test";
+    wheelNotches(grid->viewport(), -1);
+    ASSERT_GT(scroll->value(), 0);
+    ASSERT_GT(first()->geometry().bottom(), scroll->value()) << "one notch leaves the first tile partly in view";
+    EXPECT_FALSE(fading(first()));
+    ASSERT_TRUE(settled());
+    for (int i = 0; i < 100 && scroll->value() < scroll->maximum(); ++i)
+        wheelNotches(grid->viewport(), -3);
+    ASSERT_EQ(scroll->value(), scroll->maximum());
+    EXPECT_TRUE(fading(last()));
+    ASSERT_TRUE(settled());
+    for (int i = 0; i < 100 && scroll->value() > 0; ++i)
+        wheelNotches(grid->viewport(), 3);
+    ASSERT_EQ(scroll->value(), 0);
+    EXPECT_TRUE(fading(first())) << "back in view, the first tile comes in again";
+    ASSERT_TRUE(settled());
+
+    bar.hide();
+    bar.show();
+    EXPECT_TRUE(fading(first())) << "the bar shown again";
+    ASSERT_TRUE(settled());
+    grid->reduceMotion = [] { return true; };
+    bar.hide();
+    bar.show();
+    EXPECT_FALSE(fading(first())) << "reduced motion: no fade";
+}
+
+// A category picked in the category pop-up puts its id into the search and
+// shows only its sections; "All" empties the search and shows every
+// category again. Each choice keeps the bar open.
+TEST_F(LibraryBars, ACategoryThenAllFromThePopUp)
+{
+    SectionDocument &docs = makeSections();
+    ZundBarView bar(docs);
+    ASSERT_TRUE(showBar(bar, QSize(900, 600)));
+    bar.reload();
+    LibraryGrid *grid = bar.grid();
+    const int everything = int(grid->tiles().size());
+    QComboBox *categories = bar.categoryButton();
+    QSignalSpy locks(&bar, &ZundBarView::lockRequested);
+    // The pop-up opens (as a press on it opens it) and the user clicks the row.
+    auto choose = [&](int row) {
+        categories->showPopup();
+        QAbstractItemView *view = categories->view();
+        if (!waitUntil([&] { return view->isVisible(); }))
+            return false;
+        const QModelIndex index = categories->model()->index(row, 0);
+        view->scrollTo(index);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+        return waitUntil([&] { return !view->isVisible(); }, 3000);
+    };
+    const SectionLibrary &library = docs.library();
+    int row = -1;
+    for (int i = 0; i < library.zundSectionCount.size() && row < 0; ++i)
+        if (library.zundSectionCount.at(i) > 0 && library.zundSectionCount.at(i) < everything)
+            row = i + 1;
+    ASSERT_GT(row, 0) << "a category holding some of the sections";
+    const QString id = categories->itemData(row).toString();
+    ASSERT_TRUE(choose(row));
+    EXPECT_EQ(bar.searchField()->text(), id);
+    // Its sections, found by the id in their keywords, and fewer than all.
+    EXPECT_GE(grid->tiles().size(), library.zundSectionCount.at(row - 1));
+    EXPECT_LT(grid->tiles().size(), everything);
+    EXPECT_EQ(locks.size(), 1);
+
+    ASSERT_EQ(categories->itemData(0).toString(), QStringLiteral("all"));
+    ASSERT_TRUE(choose(0));
+    EXPECT_TRUE(bar.searchField()->text().isEmpty());
+    EXPECT_EQ(grid->tiles().size(), everything);
+    EXPECT_EQ(locks.size(), 2);
 }
 
 // The component bar opens on Heading 1; arrow keys walk the grid, Up from

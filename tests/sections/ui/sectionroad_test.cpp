@@ -599,6 +599,45 @@ TEST_F(SectionRoad, ComponentsInertProjectMarkupAndPackagesFromFileOpen)
     EXPECT_EQ(QDir(user()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
 }
 
+// A component clicked with only Alt (Option) held goes inside the selected
+// element; with Alt and Shift held it goes after it, as without a key.
+TEST_F(SectionRoad, AltAloneAddsAComponentInsideTheSelection)
+{
+    const QString project = writeProject(dir.filePath(QStringLiteral("Site.zund")),
+                                         QStringLiteral("<div class=\"zund first\"><div id=\"para\"><p>Text</p></div></div>"));
+    mainAppWindow window;
+    ASSERT_TRUE(openWindow(window, project));
+    SectionWindows *windows = sectionWindows(window);
+    ASSERT_TRUE(windows);
+    auto addWith = [&](const QString &title, Qt::KeyboardModifiers held) {
+        if (windows->feskPanel()->isVisible()) {
+            canvas(window).executeJS(QStringLiteral("Zunds.selection.select(document.getElementById('para'));"));
+            if (!waitUntil([&] {
+                    return evaluateNow(canvas(window), QStringLiteral("window.TIO && TIO.attr('id')")).toString() ==
+                           QLatin1String("para");
+                }))
+                return false;
+        } else if (!openComponentPopover(window, *windows)) {
+            return false;
+        }
+        for (LibraryGridItem *tile : windows->feskBar()->grid()->tiles())
+            if (tile->tile().title == title) {
+                QTest::mouseClick(tile, Qt::LeftButton, held, tile->rect().center());
+                return true;
+            }
+        return false;
+    };
+    ASSERT_TRUE(addWith(QStringLiteral("Heading 1"), Qt::AltModifier | Qt::ShiftModifier));
+    ASSERT_TRUE(waitUntil([&] { return pageHas(window, QStringLiteral("#doc-root #para + h1")); }));
+    EXPECT_FALSE(pageHas(window, QStringLiteral("#doc-root #para > h1")));
+    ASSERT_TRUE(addWith(QStringLiteral("Heading 2"), Qt::AltModifier));
+    ASSERT_TRUE(waitUntil([&] { return pageHas(window, QStringLiteral("#doc-root #para > h2:last-child")); }));
+    EXPECT_FALSE(pageHas(window, QStringLiteral("#doc-root #para + h2")));
+    ASSERT_TRUE(addWith(QStringLiteral("Heading 3"), {}));
+    ASSERT_TRUE(waitUntil([&] { return pageHas(window, QStringLiteral("#doc-root #para + h3")); }));
+    documentSections(window)->closeAddFeskPopOver();
+}
+
 // The pointer over the component bar: the canvas under it hears nothing of
 // moves and clicks, the menu button slides into view once and back when the
 // pointer leaves; a click on the bar's background does nothing.
