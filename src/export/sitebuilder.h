@@ -106,6 +106,9 @@ private:
         Attachment,
     };
     std::optional<QString> sourceProblem(const QString &path, SourceKind kind) const;
+    // The texts of the attachments whose names end in `suffix`, those the
+    // site can carry.
+    QList<QByteArray> attachmentTexts(const QString &suffix) const;
     // Whether a canonical path lies in the project's folder, the support
     // folder's asset and template places or the program's own files, in no
     // hidden folder below them.
