@@ -17,6 +17,9 @@ namespace zunds {
 bool hasAppIcon(const QString &name);
 // A null icon when there is no such glyph.
 QIcon appIcon(const QString &name, const QColor &tint = QColor());
+// The same icon struck through from its lower left to its upper right, for
+// a control whose mode is on and that turns it off ("exit" images).
+QIcon appIconSlashed(const QString &name, const QColor &tint = QColor());
 // The glyph filling a square image of `size` device pixels.
 QImage appIconImage(const QString &name, int size, const QColor &colour);
 // The glyph as one character of the icon font (for painting it yourself),

@@ -123,14 +123,44 @@ void paintGlyph(QPainter &p, const QRectF &rect, const QString &glyph, const QCo
 class GlyphIconEngine : public QIconEngine
 {
 public:
-    GlyphIconEngine(QString glyph, QColor tint) : m_glyph(std::move(glyph)), m_tint(std::move(tint)) {}
+    GlyphIconEngine(QString glyph, QColor tint, bool slashed = false)
+        : m_glyph(std::move(glyph)), m_tint(std::move(tint)), m_slashed(slashed)
+    {
+    }
 
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State) override
     {
         QColor colour = m_tint.isValid() ? m_tint : themedIconColour(mode);
         if (m_tint.isValid() && mode == QIcon::Disabled)
             colour.setAlphaF(colour.alphaF() * 0.35);
-        paintGlyph(*painter, rect, m_glyph, colour);
+        if (!m_slashed) {
+            paintGlyph(*painter, rect, m_glyph, colour);
+            return;
+        }
+        // Drawn apart first: the gap either side of the stroke is cut out
+        // of the glyph alone, never out of what lies under the icon.
+        const qreal scale = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        QImage image((QSizeF(rect.size()) * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        image.setDevicePixelRatio(scale);
+        {
+            QPainter p(&image);
+            p.setRenderHint(QPainter::Antialiasing);
+            const QRectF area(QPointF(0, 0), QSizeF(rect.size()));
+            paintGlyph(p, area, m_glyph, colour);
+            const qreal side = std::min(area.width(), area.height());
+            const QPointF centre = area.center();
+            const QLineF stroke(centre + QPointF(-side * 0.45, side * 0.45),
+                                centre + QPointF(side * 0.45, -side * 0.45));
+            const qreal width = std::max(1.0, side / 10.0);
+            p.setCompositionMode(QPainter::CompositionMode_Clear);
+            p.setPen(QPen(Qt::black, width * 3, Qt::SolidLine, Qt::RoundCap));
+            p.drawLine(stroke.translated(-width * 0.6, -width * 0.6));
+            p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            p.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap));
+            p.drawLine(stroke);
+        }
+        painter->drawImage(rect, image);
     }
 
     QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
@@ -148,12 +178,13 @@ public:
         return pixmap;
     }
 
-    QIconEngine *clone() const override { return new GlyphIconEngine(m_glyph, m_tint); }
+    QIconEngine *clone() const override { return new GlyphIconEngine(m_glyph, m_tint, m_slashed); }
     QString key() const override { return QStringLiteral("zunds-glyph"); }
 
 private:
     QString m_glyph;
     QColor m_tint;
+    bool m_slashed = false;
 };
 
 } // namespace
@@ -183,6 +214,14 @@ QIcon appIcon(const QString &name, const QColor &tint)
     if (glyph.isEmpty())
         return QIcon();
     return QIcon(new GlyphIconEngine(glyph, tint));
+}
+
+QIcon appIconSlashed(const QString &name, const QColor &tint)
+{
+    const QString glyph = appIconGlyph(name);
+    if (glyph.isEmpty())
+        return QIcon();
+    return QIcon(new GlyphIconEngine(glyph, tint, true));
 }
 
 QImage appIconImage(const QString &name, int size, const QColor &colour)

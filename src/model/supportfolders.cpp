@@ -24,13 +24,6 @@ QString getApplicationSupportFolder()
     return getApplicationSupportDirectory();
 }
 
-QString getAppsSupportDir(const QString &folderName)
-{
-    if (folderName == QLatin1String(kSupportFolderName))
-        return supportFolderPath();
-    return QDir(getApplicationSupportDirectory()).filePath(folderName);
-}
-
 QString cleanWindowTitle(const QString &title)
 {
     QString cleaned = title;

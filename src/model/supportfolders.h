@@ -14,10 +14,6 @@ inline constexpr char kSupportFolderName[] = "Zunds 7";
 QString getApplicationSupportDirectory();
 // Another name for getApplicationSupportDirectory().
 QString getApplicationSupportFolder();
-// The folder `folderName` inside the data folder; for the program's own
-// folder name, supportFolderPath() (which honours ZUNDS_SUPPORT_DIR). Does not
-// create it.
-QString getAppsSupportDir(const QString &folderName);
 
 // The title with every ".zund" removed.
 QString cleanWindowTitle(const QString &title);

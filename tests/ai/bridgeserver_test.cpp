@@ -1,6 +1,7 @@
 #include "ai/bridge/bridgehelpers.h"
 #include "ai/bridge/bridgereply.h"
 #include "ai/bridge/bridgeserver.h"
+#include "model/objecthelpers.h"
 
 #include "bridgetestsupport.h"
 #include "fakedocumenthost.h"
@@ -76,9 +77,8 @@ TEST_F(BridgeServerTest, AppInfoRepliesWithExactBytesAndNoCrossOriginHeader)
     EXPECT_FALSE(reply.head.toLower().contains("access-control"));
     EXPECT_EQ(reply.json.value("app").toString(), QStringLiteral("Zunds"));
     EXPECT_EQ(reply.json.value("platform").toString(), QStringLiteral("Linux"));
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+$"))
-                    .match(reply.json.value("osVersion").toString())
-                    .hasMatch());
+    // The one system version the whole program reports (not the kernel's).
+    EXPECT_EQ(reply.json.value("osVersion").toString(), operatingSystemVersionString());
 }
 
 TEST_F(BridgeServerTest, RefusalsCarryExactBodiesAndChangeNothing)

@@ -1,6 +1,7 @@
 // The recent-projects list and the notification feed reader.
 #include "app/delegate/notificationfeed.h"
 #include "app/delegate/recentprojects.h"
+#include "app/delegate/softwareupdate.h"
 #include "app/prefs/prefskeys.h"
 #include "platform/preferences.h"
 
@@ -132,6 +133,38 @@ TEST(NotificationFeed, OnlyWebLinksOpenAndOnlyHttpsFeeds)
     feed.checkForPushNotifications(false);
     EXPECT_EQ(refreshed, 0);
     EXPECT_TRUE(feed.pushNotifications().isEmpty());
+}
+
+TEST(SoftwareUpdate, ReadsTheFeedAndComparesVersions)
+{
+    for (const auto &[offered, running, newer] :
+         {std::tuple{"7.2.0", "7.1.9", true}, std::tuple{"7.10", "7.9.9", true},
+          std::tuple{"7.1", "7.1.0", false}, std::tuple{"7.1.0", "7.1", false},
+          std::tuple{"7.0.9", "7.1", false}, std::tuple{"8", "7.99.99", true},
+          std::tuple{"7.2.0-beta1", "7.1.0", true}, std::tuple{"", "7.1", false}, std::tuple{"9", "", false}})
+        EXPECT_EQ(isNewerSoftwareVersion(offered, running), newer) << offered << " over " << running;
+
+    const auto update = parseSoftwareUpdateFeed(
+        R"({"version": " 7.3.1 ", "notes": "<p>New</p>", "url": "https://zunds.app/download"})");
+    ASSERT_TRUE(update.has_value());
+    EXPECT_EQ(update->version, "7.3.1");
+    EXPECT_EQ(update->notes, "<p>New</p>");
+    EXPECT_EQ(update->downloadURL, "https://zunds.app/download");
+    // Only a web address is kept as the download.
+    EXPECT_TRUE(
+        parseSoftwareUpdateFeed(R"({"version": "8", "url": "file:///etc/passwd"})")->downloadURL.isEmpty());
+    for (const char *body : {"[]", "not json", R"({"url": "https://x.example"})", R"({"version": "soon"})"})
+        EXPECT_FALSE(parseSoftwareUpdateFeed(body).has_value()) << body;
+
+    // The feed address is a setting and must be https.
+    QTemporaryDir dir;
+    Preferences prefs(dir.path() + "/prefs.conf");
+    SoftwareUpdater updater(prefs);
+    EXPECT_EQ(updater.feedUrl().scheme(), "https");
+    prefs.setText("softwareUpdateFeedURL", "http://insecure.example/update.json");
+    EXPECT_TRUE(updater.feedUrl().isEmpty());
+    prefs.setText("softwareUpdateFeedURL", "https://mirror.example/update.json");
+    EXPECT_EQ(updater.feedUrl().toString(), "https://mirror.example/update.json");
 }
 
 TEST(PrefsKeys, TablesAndFieldValues)

@@ -1,7 +1,7 @@
 // Editing-session log, haptic throttle and the small canvas-facing scripts.
 #include "app/document/appevents.h"
+#include "model/objecthelpers.h"
 
-#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace zunds;
@@ -49,7 +49,7 @@ TEST(EditingSession, TwoSavesInOneSessionKeepOneGrowingEntry)
     EXPECT_EQ(field(entry, "length"), "90");
     EXPECT_EQ(field(entry, "os"), "Linux");
     EXPECT_EQ(field(entry, "appVersion"), "7.1.0");
-    EXPECT_TRUE(field(entry, "version").contains(QRegularExpression("^\\d+\\.\\d+\\.\\d+$")));
+    EXPECT_EQ(field(entry, "version"), operatingSystemVersionString());
     EXPECT_EQ(field(progress.at(0), "date"), "2025-01-01");
 
     // The next project starts afresh: its first save logs nothing.

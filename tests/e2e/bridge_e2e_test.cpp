@@ -148,8 +148,10 @@ QString BridgeEndToEnd::startEverything(SharedRun &run)
         prefs.setBool(QStringLiteral("ZundsAlreadyBeenLaunched"), true);
         prefs.setBool(QStringLiteral("useMCPServer"), true);
         prefs.setNumber(QStringLiteral("MCPBridgeServerPort"), port);
-        // Nothing leaves this computer: the notice feed asks a closed local port.
+        // Nothing leaves this computer: the notice and update feeds ask a closed local port.
         prefs.setText(QStringLiteral("pushNotificationHost"), QStringLiteral("http://127.0.0.1:9"));
+        prefs.setText(QStringLiteral("softwareUpdateFeedURL"),
+                      QStringLiteral("https://127.0.0.1:9/update.json"));
         prefs.sync();
     }
     const QString folder = qEnvironmentVariable("HOME") + QStringLiteral("/Projects");

@@ -2,6 +2,7 @@
 // expansion records and project switches, seen through the scripts it sends.
 #include "layertreetestsupport.h"
 
+#include "canvas/bridge/canvasviewstate.h"
 #include "canvas/layertree/layertreecontroller.h"
 
 #include <QSet>
@@ -95,6 +96,13 @@ TEST(LayerTreeController, PressingARowClicksItsElementOnTheCanvas)
     f.controller.selectLayer();
     ASSERT_EQ(f.scripts.size(), 2);
     EXPECT_TRUE(f.scripts[1].startsWith(QStringLiteral("layerSelectScrollTo(\".app-canvas\",$(")));
+    // With the scroll bars always shown the page itself scrolls.
+    canvasViewState().scrollBarsForced = true;
+    f.scripts.clear();
+    f.controller.selectLayer();
+    canvasViewState().scrollBarsForced = false;
+    ASSERT_EQ(f.scripts.size(), 2);
+    EXPECT_TRUE(f.scripts[1].startsWith(QStringLiteral("layerSelectScrollTo(\"#doc-root\",$(")));
 
     f.scripts.clear();
     f.controller.deselectLayer({2, 0});

@@ -19,8 +19,6 @@ TEST(CssTidy, JoinsLinesAndEscapesForItsUse)
     EXPECT_EQ(tidyCSSForStorage(QStringLiteral("a\vb\fc\u0085d\u2028e\u2029f")), QStringLiteral("abcdef"));
     EXPECT_EQ(tidyBgCSSForStorage(QStringLiteral(".b{background:url(\"x.png\");\n}")),
               QStringLiteral(".b{background:url(\\\"x.png\\\");}"));
-    EXPECT_EQ(tidyCustomFeskCoreCSS(QStringLiteral(".c{content:'x';}\n")),
-              QStringLiteral(".c{content:\\'x\\';}"));
     EXPECT_EQ(tidyBgCSSForSnapShot(QStringLiteral(".b{background:url(\"x.png\");}\n")),
               QStringLiteral(".b{background:url('x.png');}"));
     EXPECT_EQ(cleanPageTemplateFontData(QStringLiteral("\"Open Sans\", 'Roboto Slab'")),

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QDate>
 #include <QSettings>
 
 namespace zunds {
@@ -25,9 +24,6 @@ TEST(DisplayTexts, CountsAndDurations)
     EXPECT_EQ(getTotalSessionTime({QStringLiteral("10.7"), QStringLiteral("20.6")}), QStringLiteral("31s"));
     EXPECT_EQ(getTotalSessionTime({1800.5, 1800, QStringLiteral("x")}), QStringLiteral("1h:00m"));
     EXPECT_EQ(getTotalSessionTime({}), QStringLiteral("0s"));
-    EXPECT_EQ(getTodaysDateAsString(), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
-    // Calendar year, also in the last days of December.
-    EXPECT_EQ(QDate(2024, 12, 30).toString(QStringLiteral("yyyy-MM-dd")), QStringLiteral("2024-12-30"));
 }
 
 TEST(DisplayTexts, NamesAndMenuTitles)
@@ -60,8 +56,6 @@ TEST(DisplayTexts, NamesAndMenuTitles)
 
 TEST(DisplayTexts, SiteNamesAndAddresses)
 {
-    EXPECT_EQ(getSiteTitle(QStringLiteral("Shop.zund"), QStringLiteral("Untitled")), QStringLiteral("Shop"));
-    EXPECT_EQ(getSiteTitle(QString(), QStringLiteral("Untitled")), QStringLiteral("Untitled"));
     EXPECT_EQ(checkProjectNameValue(QStringLiteral("Untitled"), QStringLiteral("A.zund")),
               QStringLiteral("A"));
     EXPECT_EQ(checkProjectNameValue(QStringLiteral("Untitled"), QString()), QStringLiteral("Untitled"));

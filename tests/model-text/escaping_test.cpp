@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QJSEngine>
 
 namespace zunds {
 namespace {
@@ -98,56 +97,11 @@ TEST(Escaping, EntityAndMarkerTables)
 TEST(Escaping, SmallCleanups)
 {
     EXPECT_EQ(unEscapeChar(QStringLiteral("a\\nb\\tc\\rd\ne")), QStringLiteral("a\nb\tc\rd\ne"));
-    EXPECT_EQ(escapeApostrophes(QStringLiteral("it's")), QStringLiteral("it\\'s"));
     EXPECT_EQ(cleanTextFieldInputValue(QStringLiteral("it's\ta\nb")), QStringLiteral("it\\'s a b"));
     // Pasted text: one "<br>" per line end (a Windows line end too), then escaped for storage.
     EXPECT_EQ(cleanPasteContentForText(QStringLiteral("it's\r\nline\ttwo\nthree\rfour\f")),
               QStringLiteral("it\\'s<br>linetwo<br>three<br>four"));
     EXPECT_EQ(cleanJsonString(QStringLiteral("{\"a\":\t1}\r\n")), QStringLiteral("{\"a\":1}\n"));
-}
-
-// Table C: a query made safe for a quoted script literal.
-TEST(Escaping, FindAndReplaceQueryTable)
-{
-    const Pair table[] = {
-        {u"\\", u"\\\\"}, {u"\"", u"\\\""}, {u"'", u"\\'"},   {u"'\u0301", u"\\'"},
-        {u"\r", u"\\r"},  {u"\t", u"\\t"},  {u"\n", u"<br>"}, {u"\f", u"\\f"},
-    };
-    for (const Pair &p : table)
-        EXPECT_EQ(cleanFindAndReplaceQuery(QString::fromUtf16(p.plain)), QString::fromUtf16(p.escaped));
-    EXPECT_EQ(cleanFindAndReplaceQuery(QStringLiteral("one\ntwo")), QStringLiteral("one<br>two"));
-    // The backslash is doubled before the quotes get theirs.
-    EXPECT_EQ(cleanFindAndReplaceQuery(QStringLiteral("\\\"")), QStringLiteral("\\\\\\\""));
-}
-
-// Every literal escape gives a literal that evaluates back to the text, even
-// with quotes that carry combining marks.
-TEST(Escaping, LiteralEscapesEvaluateBack)
-{
-    QJSEngine engine;
-    const QString texts[] = {
-        QStringLiteral("it's \"quoted\" \\ back"),
-        QStringLiteral("'\u0300 and \"\u0300 and \\\u0300"),
-        QStringLiteral("\u0600'"),
-        QStringLiteral("tab\there"),
-    };
-    for (const QString &text : texts) {
-        const QString query = cleanFindAndReplaceQuery(text);
-        for (const char *quote : {"'", "\""}) {
-            const QJSValue value = engine.evaluate(QLatin1String(quote) + query + QLatin1String(quote));
-            ASSERT_FALSE(value.isError()) << query.toStdString();
-            EXPECT_EQ(value.toString(), text) << query.toStdString();
-        }
-        const QJSValue single =
-            engine.evaluate(QLatin1Char('\'') + escapeApostrophes(text) + QLatin1Char('\''));
-        ASSERT_FALSE(single.isError()) << text.toStdString();
-    }
-    // The accent on an apostrophe is dropped, by design of the query form.
-    EXPECT_EQ(engine
-                  .evaluate(QLatin1Char('\'') + cleanFindAndReplaceQuery(QStringLiteral("l'\u0301a")) +
-                            QLatin1Char('\''))
-                  .toString(),
-              QStringLiteral("l'a"));
 }
 
 } // namespace

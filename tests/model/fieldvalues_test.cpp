@@ -128,15 +128,10 @@ TEST(SupportFolders, PathsBuildOnTheSupportFolder)
 {
     // The test main points ZUNDS_SUPPORT_DIR at a temporary folder.
     const QString support = supportFolderPath();
-    EXPECT_EQ(getAppsSupportDir(QString::fromLatin1(kSupportFolderName)), support);
     const QString parent = getApplicationSupportDirectory();
     EXPECT_EQ(parent, QFileInfo(support).absolutePath());
     EXPECT_TRUE(QFileInfo(parent).isDir());
     EXPECT_EQ(getApplicationSupportFolder(), parent);
-
-    const QString other = getAppsSupportDir(QStringLiteral("Not There"));
-    EXPECT_EQ(other, parent + QStringLiteral("/Not There"));
-    EXPECT_FALSE(QFileInfo::exists(other));
 
     EXPECT_EQ(cleanWindowTitle(QStringLiteral("site.zund.zund copy")), QStringLiteral("site copy"));
     EXPECT_EQ(encodeDeepLinkURL(QStringLiteral("a b&c=d/é")), QStringLiteral("a%20b&c=d/%C3%A9"));

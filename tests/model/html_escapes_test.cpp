@@ -43,8 +43,6 @@ TEST(HtmlStorageEscapes, TableOfSteps)
          QStringLiteral(
              "<a data-page-template-gen=\\\"2\\\" data-custom-zunds-menu-id-template-gen=\\\"m\\\" "
              "class=\\\" \\\">it\\'s</a>\\n")},
-        {prepareCSSForJS, "css", QStringLiteral(".a{font-family:'X';\r\n\tcolor:red}\f"),
-         QStringLiteral(".a{font-family:\\'X\\';color:red}")},
         {removeLineBreaks, "lines", QStringLiteral("a\r\nb\tc\fd"), QStringLiteral("a  b c d")},
         {removeHTMLTrash, "trash",
          QStringLiteral("<p>a<span class=\"special-tag-for-editing-text-with-html\"></span>b</p>"),

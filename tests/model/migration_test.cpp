@@ -175,7 +175,9 @@ TEST(Migration, CurrentSwatchesOfOlderVersionsGetAnEmptyColourSet)
 
 TEST(Migration, OlderJsonForm)
 {
-    const auto text = readZundFile(test::fixturePath(QStringLiteral("archive/oldform.zund")));
+    const auto bytes = readWholeFile(test::fixturePath(QStringLiteral("archive/oldform.zund")), nullptr);
+    ASSERT_TRUE(bytes);
+    const auto text = decodeUtf8Strictly(*bytes);
     ASSERT_TRUE(text);
     ProjectState s;
     QString error;

@@ -226,9 +226,9 @@ TEST(ProjectFile, ReadersReportMissingAndUndecodableFiles)
     QString error;
     EXPECT_FALSE(readProjectData(QStringLiteral("/nonexistent/x.zund"), &error));
     EXPECT_FALSE(error.isEmpty());
-    EXPECT_FALSE(readZundFile(QStringLiteral("/nonexistent/x.zund")));
+    EXPECT_FALSE(readWholeFile(QStringLiteral("/nonexistent/x.zund"), nullptr));
     EXPECT_FALSE(readProjectData(fixture("oldform.zund"), &error));
-    EXPECT_TRUE(readZundFile(fixture("oldform.zund")).has_value());
+    EXPECT_TRUE(readWholeFile(fixture("oldform.zund"), nullptr).has_value());
     EXPECT_TRUE(readCustomZundData(fixture("full.zund"), &error) ==
                 std::nullopt); // pages and colours refused
     EXPECT_FALSE(readIconFontData(fixture("full.zund"), &error));

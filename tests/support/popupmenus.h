@@ -90,13 +90,14 @@ inline bool clickMenuBarItem(QMenuBar *bar, const QString &top, const QString &i
 }
 
 // The darkest grey levels of a shown menu item's title: of its plain part
-// `plain` and of the end of the small rest after it (255 where no ink).
+// `plain` and of the end of the small rest after it (255 where no ink). The
+// right-most `skipRight` pixels (a submenu's arrow) are left out.
 struct MenuTitleLevels
 {
     int plain = 255;
     int rest = 255;
 };
-inline MenuTitleLevels menuTitleLevels(QMenu *menu, QAction *action, const QString &plain)
+inline MenuTitleLevels menuTitleLevels(QMenu *menu, QAction *action, const QString &plain, int skipRight = 0)
 {
     const QImage item = menu->grab(menu->actionGeometry(action)).toImage();
     auto darkest = [&item](int from, int to) {
@@ -109,7 +110,7 @@ inline MenuTitleLevels menuTitleLevels(QMenu *menu, QAction *action, const QStri
     // The last column with ink, darker than the menu's face.
     const int face = qGray(item.pixel(item.width() - 2, 1));
     int last = -1;
-    for (int x = 0; x < item.width(); ++x)
+    for (int x = 0; x < item.width() - skipRight; ++x)
         for (int y = 0; y < item.height(); ++y)
             if (qGray(item.pixel(x, y)) < face - 60) {
                 last = x;

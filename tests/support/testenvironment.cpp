@@ -52,6 +52,8 @@ void TestEnvironment::resetSettings() const
     settings.setValue(QStringLiteral("useMCPServer"), false);
     // Nothing a test starts may reach the network: the feed goes to a closed port.
     settings.setValue(QStringLiteral("pushNotificationHost"), QStringLiteral("https://127.0.0.1:9"));
+    settings.setValue(QStringLiteral("softwareUpdateFeedURL"),
+                      QStringLiteral("https://127.0.0.1:9/update.json"));
     settings.setValue(QStringLiteral("componentUpdateFeedURL"), QStringLiteral("http://127.0.0.1:9/updates"));
     settings.setValue(QStringLiteral("storeSearchHost"), QStringLiteral("https://127.0.0.1:9"));
     for (const char *fontService : {"googleFontsCSSService", "googleFontsFileHosts", "typekitKitService",

@@ -1,6 +1,8 @@
 #include "ai/assistant/interpreter.h"
 
 #include "colours/colourtext.h"
+#include "canvas/bridge/canvasviewstate.h"
+#include "model/text/canvasstate.h"
 #include "model/text/jsliteral.h"
 
 #include <QHash>
@@ -357,7 +359,9 @@ InterpreterResult processQuickCommand(const QString &text, bool partOfMultiComma
     if (rule.scroll) {
         // Only brings the selection into view: flagged as such.
         AssistantStep scroll =
-            script(QStringLiteral("layerSelectScrollTo(%1,GTO());").arg(jsLiteral(QStringLiteral(".app-canvas"))));
+            script(QStringLiteral("layerSelectScrollTo(%1,GTO());")
+                       .arg(jsLiteral(getDesignCanvasContainerClass(QStringLiteral(".app-canvas"),
+                                                                    canvasViewState().scrollBarsForced))));
         scroll.flag = true;
         result.steps << scroll;
     }

@@ -9,32 +9,14 @@
 #include "ai/bridge/projectroutes.h"
 #include "ai/bridge/resourceroutes.h"
 #include "ai/bridge/sectionroutes.h"
+#include "model/objecthelpers.h"
 
 #include <QCoreApplication>
-#include <QRegularExpression>
-#include <QSysInfo>
 #include <QThread>
 
 namespace zunds {
 
 Q_LOGGING_CATEGORY(lcBridge, "zunds.bridge")
-
-namespace {
-
-QString systemVersionText()
-{
-    const QRegularExpressionMatch match =
-        QRegularExpression(QStringLiteral("^(\\d+)\\.(\\d+)(?:\\.(\\d+))?")).match(QSysInfo::kernelVersion());
-    if (!match.hasMatch())
-        return QStringLiteral("0.0.0");
-    const QString patch = match.captured(3);
-    return QStringLiteral("%1.%2.%3")
-        .arg(match.captured(1).toLongLong())
-        .arg(match.captured(2).toLongLong())
-        .arg(patch.isEmpty() ? 0 : patch.toLongLong());
-}
-
-} // namespace
 
 QJsonObject bridgeAppInfo()
 {
@@ -46,7 +28,7 @@ QJsonObject bridgeAppInfo()
                        {QStringLiteral("description"), QStringLiteral("Zunds Website Builder")},
                        {QStringLiteral("version"), version},
                        {QStringLiteral("platform"), QStringLiteral("Linux")},
-                       {QStringLiteral("osVersion"), systemVersionText()}};
+                       {QStringLiteral("osVersion"), operatingSystemVersionString()}};
 }
 
 BridgeServer::BridgeServer(quint16 port, BridgeDocumentHost *host, QObject *parent)

@@ -18,6 +18,7 @@
 #include "platform/appearance.h"
 #include "platform/imagegenerationsheet.h"
 #include "platform/supportpaths.h"
+#include "model/objecthelpers.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -148,9 +149,7 @@ void AppDelegate::startAssistantServices()
 
 void AppDelegate::getOSVersion()
 {
-    m_osVersion = QSysInfo::productVersion().split(QLatin1Char('.'));
-    while (m_osVersion.size() < 3)
-        m_osVersion << QStringLiteral("0");
+    m_osVersion = operatingSystemVersionString().split(QLatin1Char('.'));
     qCInfo(lcStartup).noquote() << QStringLiteral("%1 Version %2.%3.%4")
                                        .arg(QSysInfo::productType(), m_osVersion[0], m_osVersion[1],
                                             m_osVersion[2]);

@@ -1,8 +1,7 @@
 #include "app/document/appevents.h"
+#include "model/objecthelpers.h"
 
 #include <QLoggingCategory>
-#include <QRegularExpression>
-#include <QSysInfo>
 
 namespace zunds {
 
@@ -64,7 +63,7 @@ bool EditingSession::logSessionTimer(archive::Value &projectProgressData, const 
         {QStringLiteral("end"), archive::Value::string(now.toString(QStringLiteral("HH:mm:ss")))},
         {QStringLiteral("length"), archive::Value::string(QString::number(double(float(length))))},
         {QStringLiteral("os"), archive::Value::string(QStringLiteral("Linux"))},
-        {QStringLiteral("version"), archive::Value::string(systemVersionTriple())},
+        {QStringLiteral("version"), archive::Value::string(operatingSystemVersionString())},
         {QStringLiteral("appVersion"), archive::Value::string(appVersion)},
     };
 
@@ -85,16 +84,6 @@ void EditingSession::resetSession()
     m_firstSessionLogged = false;
     m_inactiveSince = QDateTime();
     m_inactiveTotal = 0;
-}
-
-QString EditingSession::systemVersionTriple()
-{
-    static const QRegularExpression numbers(QStringLiteral("^(\\d+)(?:\\.(\\d+))?(?:\\.(\\d+))?"));
-    const QRegularExpressionMatch match = numbers.match(QSysInfo::kernelVersion());
-    auto part = [&](int i) { return match.captured(i).isEmpty() ? QStringLiteral("0") : match.captured(i); };
-    if (!match.hasMatch())
-        return QStringLiteral("0.0.0");
-    return part(1) + QLatin1Char('.') + part(2) + QLatin1Char('.') + part(3);
 }
 
 HapticThrottle::HapticThrottle(Clock clock) : m_now(orSystemClock(std::move(clock))) {}

@@ -35,9 +35,6 @@ public:
     // the next session starts.
     void resetSession();
 
-    // "major.minor.patch" of the running system (the kernel on Linux).
-    static QString systemVersionTriple();
-
 private:
     Clock m_now;
     bool m_running = false;

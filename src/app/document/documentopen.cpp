@@ -155,7 +155,10 @@ bool ProjectFiles::processOpenZundsDoc(const QString &givenPath)
             {QStringLiteral("oldProjectKeyWords"), load->json->oldProjectKeyWords},
             {QStringLiteral("oldProjectDescription"), load->json->oldProjectDescription}};
     } else if (QString refusal; !prepareKeyedProject(*load, state, record, content, after, &refusal)) {
-        // Nothing of the refused file is bound to a tab.
+        // Nothing of the refused file is bound to a tab. A window left with
+        // no project shows its empty state; an open project stays as it is.
+        if (m_document.openProjectDataArray().isEmpty())
+            refreshAPP();
         return failOpen(path, refusal, 500);
     }
     if (siteTemplate) {
@@ -314,7 +317,7 @@ QString ProjectFiles::createNewZundsProject()
     record.loadFinished = true;
     m_records.insert(projectID, record);
     adoptProjectState(projectID, newProjectState());
-    Q_EMIT titleChanged();
+    refreshAPP();
     return projectID;
 }
 

@@ -203,10 +203,15 @@ void ProjectFiles::softReset()
 
 void ProjectFiles::refreshAPP()
 {
+    // Each project has a canvas of its own, made fresh with the project: its
+    // caches, pasted assets and reload flag start empty with it.
     m_document.executeJS(QStringLiteral("RAUI();"));
+    Q_EMIT titleChanged();
     if (m_vault)
         m_vault->disableAutoBackup();
-    Q_EMIT titleChanged();
+    // The window's own controls: the settings sheets' tabs, the swatches and
+    // page menu, writer mode.
+    Q_EMIT appRefreshed();
 }
 
 ProjectFiles::Record *ProjectFiles::activeRecord()

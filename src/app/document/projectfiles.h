@@ -103,7 +103,8 @@ public:
     ProjectState newProjectState() const;
     // Clears session state before another project is read in.
     void softReset();
-    // Returns the canvas and the window to the empty state.
+    // Returns the canvas and the window to the empty state (a new project,
+    // the last project closed, a load abandoned with nothing open).
     void refreshAPP();
 
     // --- opening ---
@@ -200,6 +201,11 @@ Q_SIGNALS:
     // project closed): what follows the project (preview mode, the preview
     // server, the snapshot view) starts afresh too.
     void globalsReset();
+    // refreshAPP ran: the window brings its controls back to the empty state
+    // (the project settings on their general tab, the page settings sheet's
+    // remembered tab forgotten, the default swatch and page menu, writer
+    // mode left).
+    void appRefreshed();
 
 private:
     Record *activeRecord();

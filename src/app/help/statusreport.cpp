@@ -127,10 +127,14 @@ bool writeAppStatusDataToFile(const QString &folder, const QString &text, QStrin
     return true;
 }
 
+void logStatusReportStart()
+{
+    qCInfo(lcStatusReport) << "Generate Status Report";
+}
+
 StatusReportOutcome writeStatusReport(const QString &chosenPath, const QString &supportFolder,
                                       const QString &reportText)
 {
-    qCInfo(lcStatusReport) << "Generate Status Report";
     StatusReportOutcome outcome;
     const auto writeError = [](const QString &error) {
         QString message = statusText("Save Error Write");

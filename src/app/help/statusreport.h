@@ -72,6 +72,9 @@ struct StatusReportOutcome
     QStringList alerts;
 };
 
+// Notes in the runtime log that a report is being made (before its panel).
+void logStatusReportStart();
+
 // The whole write: makes the report folder for `chosenPath` (never replacing
 // anything), copies the runtime log and writes the report text into it.
 StatusReportOutcome writeStatusReport(const QString &chosenPath, const QString &supportFolder,

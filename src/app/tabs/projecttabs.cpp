@@ -69,6 +69,8 @@ void ProjectTabs::setHost(Host host)
         // Nothing of the last project may leak into the next one.
         m_live = LiveProject{};
         m_cache.setActiveOpenProjectID(QString());
+        if (m_host.refreshAPP)
+            m_host.refreshAPP();
         if (m_host.resetGlobals)
             m_host.resetGlobals();
         if (m_host.closeWindow)

@@ -31,6 +31,8 @@ public:
         std::function<void(const QString &message)> reportError;
         // Resets the live project to new-project values (and reloads the canvas page).
         std::function<void()> resetGlobals;
+        // Brings the window's controls back to their empty state.
+        std::function<void()> refreshAPP;
         std::function<SaveChoice(const QString &projectID)> promptSaveBeforeClose;
         std::function<void(const QString &projectID, std::function<void(SaveOutcome)> done)> saveProject;
         std::function<void()> closeWindow;

@@ -139,6 +139,10 @@ void mainAppWindow::setUpProjectTabs()
         if (m_document->openProjectDataArray().isEmpty())
             files.resetGlobals();
     };
+    host.refreshAPP = [this, &files] {
+        if (m_document->openProjectDataArray().isEmpty())
+            files.refreshAPP();
+    };
     host.reportError = [this](const QString &message) { m_document->fileErrorAlert(message); };
     host.promptSaveBeforeClose = [this](const QString &projectID) { return askSaveBeforeClose(projectID); };
     askSaveBeforeClose = [this, &files](const QString &projectID) {

@@ -2,6 +2,7 @@
 #include "app/ui/wiretoolbarbuttons.h"
 #include "app/ui/wireacademy.h"
 #include "app/ui/mainappwindow.h"
+#include "app/ui/wirerefresh.h"
 #include "app/ui/wireassistant.h"
 #include "app/ui/wirecodeeditor.h"
 #include "app/ui/wirecodepages.h"
@@ -165,6 +166,8 @@ mainAppWindow::mainAppWindow(QWidget *parent)
     wirePreview(*this);
     // The AI assistant (after the menus, whose commands it runs)
     wireAssistant(*this);
+    // The empty state of the window's controls after a new project or the last close
+    wireAppRefresh(*this);
 
     connect(m_document.get(), &ZundsDocument::activeProjectChanged, this, [this](const QString &projectID) {
         const auto *project = m_document->project(projectID);

@@ -4,6 +4,7 @@
 #include "app/document/zundsdocument.h"
 #include "app/tabs/projecttabs.h"
 #include "app/ui/mainappwindow.h"
+#include "controls/ui/appstyle.h"
 #include "model/backup/backupmenu.h"
 #include "model/backup/backupvault.h"
 #include "platform/prompter.h"
@@ -155,6 +156,9 @@ void ProjectSelectButton::populateAutoBackupDropdown()
             }
             action->setObjectName(item.action);
             action->setData(item.path);
+            // A backup's date follows its name, small and grey.
+            if (!item.styledTitle.text.isEmpty())
+                setMenuItemGreyFrom(action, int(item.styledTitle.detailStart));
             action->setVisible(!item.hidden);
             action->setToolTip(item.symbolDescription);
             // The Control-key equivalent has no key of its own here: Ctrl+D

@@ -117,7 +117,7 @@ public:
             services.playSound = [document](const QString &name, double) { document->playSound(name); };
             services.showUpdateInfo = [](QWidget *anchor, const QString &notes) {
                 const AppDelegate *delegate = AppDelegate::instance();
-                showUpdateInfoPopover(anchor, notes.toHtmlEscaped(), delegate && delegate->darkInterface());
+                showUpdateInfoPopover(anchor, notes, delegate && delegate->darkInterface());
             };
             content = new ExtensionManagerWindow(programExtensionInstaller(), programPacInstaller(), &windowPrompter(),
                                                  std::move(services));

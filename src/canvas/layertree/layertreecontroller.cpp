@@ -4,6 +4,8 @@
 #include "canvas/layertree/layerdragrules.h"
 #include "canvas/layertree/layernudge.h"
 #include "canvas/layertree/layertext.h"
+#include "canvas/bridge/canvasviewstate.h"
+#include "model/text/canvasstate.h"
 #include "model/text/jsliteral.h"
 
 #include <QCoreApplication>
@@ -20,6 +22,13 @@ Q_LOGGING_CATEGORY(lcLayerTree, "zunds.layertree")
 namespace zunds {
 
 namespace {
+
+// The canvas's scroll container as a script literal (the page itself while
+// the scroll bars are always shown).
+QString layerScrollContainer()
+{
+    return jsLiteral(getDesignCanvasContainerClass(QStringLiteral(".app-canvas"), canvasViewState().scrollBarsForced));
+}
 
 QString elementExpression(const QString &elementID)
 {
@@ -650,7 +659,7 @@ void LayerTreeController::sendClick(const LayerPath &path)
         return;
     run(QStringLiteral("%1.click();").arg(selector));
     if (m_host.option && m_host.option(QStringLiteral("layerTreeScrollToLayer")))
-        run(QStringLiteral("layerSelectScrollTo(%1,%2);").arg(jsLiteral(QStringLiteral(".app-canvas")), selector));
+        run(QStringLiteral("layerSelectScrollTo(%1,%2);").arg(layerScrollContainer(), selector));
 }
 
 void LayerTreeController::selectLayer()
@@ -799,7 +808,7 @@ bool LayerTreeController::acceptDrop(const LayerPath &target, int childIndex)
             return;
         }
         if (self->m_host.option && self->m_host.option(QStringLiteral("layerTreeScrollToLayer")))
-            self->run(QStringLiteral("layerSelectScrollTo(%1,GTO());").arg(jsLiteral(QStringLiteral(".app-canvas"))));
+            self->run(QStringLiteral("layerSelectScrollTo(%1,GTO());").arg(layerScrollContainer()));
         self->run(QStringLiteral("checkForParentLayersPendingRefresh();"));
         if (self->layers() == before) {
             if (const auto moved = moveLayerNodes(before, plan.moved, plan.destination))

@@ -3,13 +3,13 @@
 #include "components/feskindexstore.h"
 #include "components/feskupdates.h"
 #include "components/packages/extensioninstaller.h"
+#include "model/html/notessanitizer.h"
 #include "platform/preferences.h"
 
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QRegularExpression>
 #include <QXmlStreamReader>
 
 #include <memory>
@@ -60,17 +60,9 @@ QVariantMap readFeedDocument(const QByteArray &xml)
     return feed;
 }
 
-QString plainFeedDescription(const QString &description)
+QString feedNotesHTML(const QString &description)
 {
-    static const QRegularExpression tags(QStringLiteral("<[^>]*>"));
-    QString text = description;
-    text.replace(tags, QStringLiteral(" "));
-    text.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
-    text.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
-    text.replace(QStringLiteral("&quot;"), QStringLiteral("\""));
-    text.replace(QStringLiteral("&#39;"), QStringLiteral("'"));
-    text.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
-    return text.simplified().left(2000);
+    return html::sanitizeUpdateNotes(description.left(20000)).trimmed();
 }
 
 bool feskSupportsZundsVersion(const QVariantMap &feed, const QString &appVersion)
@@ -107,7 +99,7 @@ QVariantMap feskUpdateRecord(const QVariantMap &record, const QVariantMap &feed)
     update.insert(QStringLiteral("previewStyle"), style.isEmpty() ? QStringLiteral("show-description") : style);
     update.insert(QStringLiteral("downloadURL"), feedText(feed, "downloadURL"));
     update.insert(QStringLiteral("newVersion"), feedText(feed, "version"));
-    update.insert(QStringLiteral("updateDescription"), plainFeedDescription(feedText(feed, "description")));
+    update.insert(QStringLiteral("updateDescription"), feedNotesHTML(feedText(feed, "description")));
     return update;
 }
 

@@ -21,9 +21,9 @@ namespace zunds {
 // after a nested element is not collected; repeated names are joined).
 // Nothing for a document that isn't XML.
 QVariantMap readFeedDocument(const QByteArray &xml);
-// The feed's description as plain text: markup and entities reduced, at
-// most 2,000 characters.
-QString plainFeedDescription(const QString &description);
+// The feed's description as release notes: HTML kept to plain formatting
+// (nothing that runs or loads), read from at most 20,000 characters.
+QString feedNotesHTML(const QString &description);
 // Holds without `minimumZundsVersion`, else only when the program's version
 // is greater (an equal one is not enough).
 bool feskSupportsZundsVersion(const QVariantMap &feed, const QString &appVersion);

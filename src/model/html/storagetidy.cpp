@@ -85,11 +85,6 @@ QString tidyHTMLForTemplateStorage(const QString &text)
     return escapeForScriptLiteral(renamed);
 }
 
-QString prepareCSSForJS(const QString &text)
-{
-    return applyUnitSteps(text, {{u"'", u"\\'"}, {u"\r", u""}, {u"\t", u""}, {u"\n", u""}, {u"\f", u""}});
-}
-
 QString removeLineBreaks(const QString &text)
 {
     return applyUnitSteps(text, {{u"\r", u" "}, {u"\t", u" "}, {u"\n", u" "}, {u"\f", u" "}});

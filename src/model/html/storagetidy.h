@@ -24,8 +24,6 @@ QString tidyHTMLForStorage(const QString &text);
 // "-template-gen" forms, editor state classes removed, then the escapes of
 // tidyHTMLForStorage.
 QString tidyHTMLForTemplateStorage(const QString &text);
-// Apostrophes escaped, CR TAB LF FF removed.
-QString prepareCSSForJS(const QString &text);
 // CR TAB LF FF each replaced by a space.
 QString removeLineBreaks(const QString &text);
 // For a text: the script-literal escapes (carriage returns dropped); for any

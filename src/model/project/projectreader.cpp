@@ -57,19 +57,6 @@ std::optional<archive::Value> readProjectData(const QString &path, QString *erro
     return root;
 }
 
-std::optional<QString> readZundFile(const QString &path)
-{
-    return readLocalFile(path);
-}
-
-std::optional<QString> readLocalFile(const QString &path)
-{
-    const std::optional<QByteArray> bytes = readWholeFile(path, nullptr);
-    if (!bytes)
-        return std::nullopt;
-    return decodeUtf8Strictly(*bytes);
-}
-
 std::optional<archive::Value> readCustomZundData(const QString &path, QString *error)
 {
     return readArchive(path, archive::ClassPolicy::customSection(), error);

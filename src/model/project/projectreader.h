@@ -24,8 +24,6 @@ namespace zunds {
 std::optional<QByteArray> readWholeFile(const QString &path, QString *error);
 
 std::optional<archive::Value> readProjectData(const QString &path, QString *error = nullptr);
-std::optional<QString> readZundFile(const QString &path);
-std::optional<QString> readLocalFile(const QString &path);
 std::optional<archive::Value> readCustomZundData(const QString &path, QString *error = nullptr);
 std::optional<archive::Value> readIconFontData(const QString &path, QString *error = nullptr);
 

@@ -49,6 +49,22 @@ const char kScript[] = R"JS((function () {
     return extra.stackFallback || '';
   }
 
+  // A frame inside the page has no message handlers of its own: its reports
+  // go to the top page, whose bridge posts them.
+  var inFrame = false;
+  try { inFrame = !!window.top && window.top !== window; } catch (e) { inFrame = true; }
+  var FRAME_REPORT = '__zundsFrameConsole';
+
+  function post(payload) {
+    if (inFrame) {
+      var message = {};
+      message[FRAME_REPORT] = payload;
+      window.top.postMessage(message, '*');
+      return;
+    }
+    window.webkit.messageHandlers.jsConsole.postMessage(payload);
+  }
+
   function report(type, level, args, extra) {
     try {
       var now = Date.now();
@@ -72,7 +88,7 @@ const char kScript[] = R"JS((function () {
       var payload = { type: type, level: level, url: String(window.location ? window.location.href : ''),
                       ts: now, args: list };
       if (extra !== undefined) { payload.extra = extra; }
-      window.webkit.messageHandlers.jsConsole.postMessage(payload);
+      post(payload);
     } catch (e) {
       // Reporting must never disturb the page.
     }
@@ -155,6 +171,25 @@ const char kScript[] = R"JS((function () {
     if (message !== '' && message !== 'Script error.') { extra.stackFallback = firstLine(freshStack()); }
     report('error', 'error', [message], extra);
   }, true);
+
+  // A frame's report, as the frame's bridge made it (filtered there).
+  if (!inFrame) {
+    listen('message', function (event) {
+      try {
+        if (!event || event.source === window || !event.source) { return; }
+        var data = event.data;
+        var payload = data && typeof data === 'object' ? data[FRAME_REPORT] : null;
+        if (!payload || typeof payload !== 'object' || typeof payload.type !== 'string' ||
+            typeof payload.level !== 'string' || !Array.isArray(payload.args)) { return; }
+        var copy = { type: payload.type, level: payload.level, url: String(payload.url || ''),
+                     ts: Number(payload.ts) || Date.now(), args: serialize(payload.args) };
+        if (payload.extra !== undefined) { copy.extra = serialize(payload.extra); }
+        post(copy);
+      } catch (e) {
+        // Reporting must never disturb the page.
+      }
+    }, true);
+  }
 
   listen('unhandledrejection', function (event) {
     var reason = event ? event.reason : undefined;

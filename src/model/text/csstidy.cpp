@@ -53,13 +53,6 @@ QString tidyBgCSSForStorage(const QString &css)
     return out;
 }
 
-QString tidyCustomFeskCoreCSS(const QString &css)
-{
-    QString out = tidyCSSForStorage(css);
-    out.replace(QLatin1Char('\''), QLatin1String("\\'"));
-    return out;
-}
-
 QString tidyBgCSSForSnapShot(const QString &css)
 {
     QString out = tidyCSSForStorage(css);

@@ -27,8 +27,6 @@ QString tidyCSSForStorage(const QString &css);
 QString tidyZundCSSForStorage(const QString &css, const TempAssetPaths &paths);
 // tidyCSSForStorage, then every double quote escaped with a backslash.
 QString tidyBgCSSForStorage(const QString &css);
-// tidyCSSForStorage, then every apostrophe escaped with a backslash.
-QString tidyCustomFeskCoreCSS(const QString &css);
 // tidyCSSForStorage, with the double quotes around url() values turned into
 // apostrophes, for backgrounds drawn into a snapshot.
 QString tidyBgCSSForSnapShot(const QString &css);

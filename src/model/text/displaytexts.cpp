@@ -69,11 +69,6 @@ QString getTotalSessionTime(const QVariantList &values)
     return formatTimeFromSeconds(qint64(total));
 }
 
-QString getTodaysDateAsString()
-{
-    return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
-}
-
 StyledMenuTitle getRecentFileMenuItemTitle(const QString &name, const QString &detail)
 {
     const QString capitalised = capitalizedString(name);
@@ -101,11 +96,6 @@ QString shortenObjectName(const QString &name)
     for (const char16_t *word : {u"Cms", u"Imac", u"Ipad", u"Iphone", u"Macbook", u"Apple Watch", u"Html"})
         out = replaceWholeCharacters(out, QStringView(word), u"");
     return out;
-}
-
-QString getSiteTitle(const QString &projectName, const QString &fallback)
-{
-    return projectName.isEmpty() ? fallback : replaceWholeCharacters(projectName, u".zund", u"");
 }
 
 QString checkProjectNameValue(const QString &fallback, const QString &name)

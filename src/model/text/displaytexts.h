@@ -16,8 +16,6 @@ QString getCountString(const QString &noun, qint64 count);
 QString formatTimeFromSeconds(qint64 seconds);
 // The sum of numbers (or texts holding numbers) as whole seconds, formatted.
 QString getTotalSessionTime(const QVariantList &values);
-// Today in the local time zone as "yyyy-MM-dd".
-QString getTodaysDateAsString();
 
 // A menu title in two styles: the name keeps the menu's style, the rest (from
 // detailStart to the end) is drawn grey in the small system font.
@@ -36,8 +34,6 @@ QString getDeviceName(const QString &type);
 QString shortenObjectName(const QString &name);
 
 // Project and site names and addresses (window titles and deep links: model/supportfolders.h).
-// The project name without ".zund"; `fallback` for an empty name.
-QString getSiteTitle(const QString &projectName, const QString &fallback);
 // `name` without ".zund"; `fallback` when `name` is empty.
 QString checkProjectNameValue(const QString &fallback, const QString &name);
 // The base address with a trailing "/"; a placeholder that asks for the base

@@ -28,27 +28,10 @@ const ReplaceStep kPercentUnescape[] = {
 // Escapes every apostrophe for a single-quoted literal. Quote characters are
 // matched one by one, not as whole characters: an apostrophe that carries a
 // combining mark still ends a script literal, so it needs its backslash too.
-// With `dropAcute`, an apostrophe whose whole character is apostrophe + U+0301
-// becomes a plain escaped apostrophe without the accent.
-QString escapeEveryApostrophe(const QString &text, bool dropAcute)
+QString escapeEveryApostrophe(const QString &text)
 {
-    if (!text.contains(QLatin1Char('\'')))
-        return text;
-    CharacterBoundaries boundaries(text);
-    QString out;
-    out.reserve(text.size() + 8);
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (c != QLatin1Char('\'')) {
-            out.append(c);
-            continue;
-        }
-        out.append(QLatin1String("\\'"));
-        if (dropAcute && i + 1 < n && text.at(i + 1).unicode() == 0x0301 && boundaries.isBoundary(i) &&
-            boundaries.isBoundary(i + 2))
-            ++i;
-    }
+    QString out = text;
+    out.replace(QLatin1Char('\''), QLatin1String("\\'"));
     return out;
 }
 
@@ -140,14 +123,9 @@ QString unEscapeCustomFeskAttr(const QString &text)
     return out;
 }
 
-QString escapeApostrophes(const QString &text)
-{
-    return escapeEveryApostrophe(text, false);
-}
-
 QString cleanTextFieldInputValue(const QString &text)
 {
-    QString out = escapeEveryApostrophe(text, false);
+    QString out = escapeEveryApostrophe(text);
     out.replace(QLatin1Char('\t'), QLatin1Char(' '));
     out.replace(QLatin1Char('\n'), QLatin1Char(' '));
     return out;
@@ -185,21 +163,6 @@ QString cleanJsonString(const QString &text)
     QString out = text;
     out.remove(QLatin1Char('\t'));
     out.remove(QLatin1Char('\r'));
-    return out;
-}
-
-QString cleanFindAndReplaceQuery(const QString &text)
-{
-    // Control characters are always whole characters (carriage return and line
-    // feed count as two), so they can be replaced unit by unit.
-    QString out = text;
-    out.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-    out.replace(QLatin1Char('"'), QLatin1String("\\\""));
-    out = escapeEveryApostrophe(out, true);
-    out.replace(QLatin1Char('\r'), QLatin1String("\\r"));
-    out.replace(QLatin1Char('\t'), QLatin1String("\\t"));
-    out.replace(QLatin1Char('\n'), QLatin1String("<br>"));
-    out.replace(QLatin1Char('\f'), QLatin1String("\\f"));
     return out;
 }
 

@@ -40,9 +40,7 @@ inline constexpr char16_t kFeskAttrChevRight[] = u"!---*attr-chev-right*---!";
 QString escapeCustomFeskAttr(const QString &text);
 QString unEscapeCustomFeskAttr(const QString &text);
 
-// Backslash escaping for single-quoted script literals.
-QString escapeApostrophes(const QString &text);
-// escapeApostrophes, with tabs and line feeds turned into spaces.
+// Every apostrophe backslash-escaped, with tabs and line feeds turned into spaces.
 QString cleanTextFieldInputValue(const QString &text);
 // Entity escaping of ">", "<" and double quote for data attributes (decode
 // false), or its inverse (decode true). Ampersands are left alone both ways.
@@ -52,7 +50,5 @@ QString sanitizeHTMLforDataAttributes(const QString &text, bool decode);
 QString cleanPasteContentForText(const QString &text);
 // Tabs and carriage returns removed.
 QString cleanJsonString(const QString &text);
-// A find-and-replace query made safe for a single- or double-quoted literal.
-QString cleanFindAndReplaceQuery(const QString &text);
 
 } // namespace zunds

@@ -1,6 +1,7 @@
 #include "pages/ui/pagenavigator.h"
 
 #include "canvas/notificationbus.h"
+#include "controls/appicons.h"
 #include "controls/controltheme.h"
 #include "controls/ui/appstyle.h"
 #include "pages/pagenavigatormodel.h"

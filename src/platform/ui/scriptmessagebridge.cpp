@@ -233,7 +233,7 @@ QString ScriptMessageBridge::shimScript()
     return QString::fromLatin1(kShim);
 }
 
-void ScriptMessageBridge::install(QWebEnginePage *page, ScriptMessageBridge *bridge)
+void ScriptMessageBridge::install(QWebEnginePage *page, ScriptMessageBridge *bridge, bool consoleInEveryFrame)
 {
     auto *channel = new QWebChannel(page);
     channel->registerObject(QStringLiteral("zundsBridge"), bridge);
@@ -258,15 +258,16 @@ void ScriptMessageBridge::install(QWebEnginePage *page, ScriptMessageBridge *bri
     page->scripts().insert(script);
 
     // Console calls, uncaught callback exceptions, global errors and unhandled
-    // rejections of the page reach the "jsConsole" handler. Inserted after the
-    // shim, so the handler it posts to exists when it runs; frames without the
-    // shim could not report anyway, so they are left alone too.
+    // rejections of the page (and, when asked, of every frame in it) reach the
+    // "jsConsole" handler. Inserted after the shim, so the handler it posts to
+    // exists when it runs; a frame has no handlers and hands its reports to
+    // the top page.
     QWebEngineScript console;
     console.setName(QStringLiteral("zunds-console-bridge"));
     console.setSourceCode(jsConsoleBridgeScript());
     console.setInjectionPoint(QWebEngineScript::DocumentCreation);
     console.setWorldId(QWebEngineScript::MainWorld);
-    console.setRunsOnSubFrames(false);
+    console.setRunsOnSubFrames(consoleInEveryFrame);
     page->scripts().insert(console);
 }
 

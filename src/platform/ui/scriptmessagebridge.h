@@ -20,7 +20,9 @@ public:
     using QObject::QObject;
 
     // Installs the channel and the shim on the page; call before the first load.
-    static void install(QWebEnginePage *page, ScriptMessageBridge *bridge);
+    // With `consoleInEveryFrame` the console bridge also runs in the frames
+    // inside the page, which hand their reports to the page.
+    static void install(QWebEnginePage *page, ScriptMessageBridge *bridge, bool consoleInEveryFrame = false);
     // The shim text (for tests and for other web views).
     static QString shimScript();
 

@@ -49,7 +49,9 @@ WebCanvasView::WebCanvasView(CanvasPage *page, QWidget *parent)
     : QWebEngineView(parent), m_page(page ? page : new CanvasPage(this)), m_bridge(new ScriptMessageBridge(this))
 {
     m_page->setParent(this);
-    ScriptMessageBridge::install(m_page, m_bridge);
+    // The canvas hears console reports of every frame (its own page refuses
+    // frame documents, so only a page that allows them has any).
+    ScriptMessageBridge::install(m_page, m_bridge, true);
     setPage(m_page);
     setContextMenuPolicy(Qt::NoContextMenu);
     // Page-markup undo steps arrive as changes; the reader turns them back into whole steps.

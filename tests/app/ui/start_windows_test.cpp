@@ -2,16 +2,22 @@
 #include "app/delegate/appdelegate.h"
 #include "app/delegate/fixedlists.h"
 #include "app/delegate/recentprojects.h"
+#include "app/delegate/softwareupdate.h"
 #include "app/delegate/ui/bentotile.h"
+#include "app/delegate/ui/setupimageview.h"
 #include "app/delegate/ui/setupwindow.h"
+#include "app/delegate/ui/softwareupdatewindow.h"
 #include "app/delegate/ui/startwindow.h"
 #include "app/delegate/ui/termswindow.h"
 #include "app/delegate/ui/widgetdelegatewindows.h"
 #include "app/prefs/ui/prefswindow.h"
 #include "components/feskindexstore.h"
 #include "components/feskpaths.h"
+#include "controls/ui/hoverbuttons.h"
+#include "controls/ui/viewanimations.h"
 #include "platform/browsers.h"
 #include "platform/soundplayer.h"
+#include "support/recordingworkspace.h"
 #include "support/scriptedprompter.h"
 #include "support/uitesthelpers.h"
 #include "support/wheelnotch.h"
@@ -26,13 +32,18 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QLabel>
+#include <QGraphicsDropShadowEffect>
 #include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QUrl>
 
@@ -187,6 +198,55 @@ TEST_F(StartWindowsTest, ClosingTheSetupWindowLeavesItForTheNextStart)
     ASSERT_TRUE(
         waitUntil([&] { return run.windows.startWindow() && run.windows.startWindow()->isVisible(); }));
     EXPECT_FALSE(prefs.boolValue("ZundsAlreadyBeenLaunched"));
+}
+
+// Each setup slide's picture is drawn white with a purple glow that breathes
+// while the slide is up; the next slide's glow starts again from its rest.
+TEST_F(StartWindowsTest, TheSetupSlidesPictureGlowsPurpleWhileItsSlideIsUp)
+{
+    prefs.setBool("termsConditionsAgreeV8", true);
+    prefs.setBool("useMCPServer", false);
+    Run run(prefs);
+    run.delegate.applicationDidFinishLaunching();
+    SetupWindow *setup = run.windows.setupWindow();
+    ASSERT_NE(setup, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(setup));
+    QTest::mouseClick(setup->beginButton(), Qt::LeftButton);
+    auto shownPicture = [&] {
+        setUpImageView *shown = nullptr;
+        for (auto *view : setup->findChildren<setUpImageView *>())
+            if (view->isVisible())
+                shown = view;
+        return shown;
+    };
+    setUpImageView *first = shownPicture();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->glowRunning());
+    EXPECT_EQ(first->glow()->color(), setUpImageView::glowColour());
+    EXPECT_EQ(first->glow()->offset(), QPointF(0, 0));
+    ASSERT_TRUE(waitUntil([&] { return first->glow()->blurRadius() > 12; }, 5000));
+
+    // The picture is white; around it the glow is purple.
+    const QImage image = first->grab().toImage();
+    int white = 0, purple = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.alpha() > 200 && c.red() > 240 && c.green() > 240 && c.blue() > 240)
+                ++white;
+            else if (c.alpha() > 20 && c.blue() > c.green() + 40 && c.red() > c.green() + 40)
+                ++purple;
+        }
+    EXPECT_GT(white, 50);
+    EXPECT_GT(purple, 50);
+
+    QTest::mouseClick(setup->nextButton(), Qt::LeftButton);
+    setUpImageView *second = shownPicture();
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(second, first);
+    EXPECT_FALSE(first->glowRunning());
+    EXPECT_TRUE(second->glowRunning());
+    EXPECT_LT(second->glow()->blurRadius(), 12);
 }
 
 TEST_F(StartWindowsTest, SetupWidthFollowsTheLanguage)
@@ -421,6 +481,105 @@ TEST_F(StartWindowsTest, NoticeCardSkipsInstalledComponentsAndSoundsOnlyForNewNo
         EXPECT_EQ(start->shownNoticeId(), "new");
         ASSERT_TRUE(waitUntil([&] { return sounds.played.contains("push_notification"); }, 5000));
     }
+}
+
+// The start window looks at the update feed once when it is made. A newer
+// release brings the update button with its sound; clicking it puts the
+// button away and opens the update window, whose notes keep their formatting
+// and lose everything that could run or fetch.
+TEST_F(StartWindowsTest, ANewerReleaseShowsTheUpdateButtonAndItsClickTheUpdateWindow)
+{
+    agreedAndSetUp();
+    prefs.setBool("playSoundEffects", true);
+    const QString feedPath = dir.filePath("update.json");
+    auto writeFeed = [&](const QString &version) {
+        QFile feed(feedPath);
+        ASSERT_TRUE(feed.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        feed.write(QJsonDocument(QJsonObject{{"version", version},
+                                             {"notes", "<p>Faster <b>export</b></p><script>alert(1)</script>"
+                                                       "<img src=\"https://tracker.example/p.png\">"},
+                                             {"url", "https://zunds.app/download"}})
+                       .toJson());
+    };
+
+    {
+        // The running version itself is no update.
+        writeFeed(SoftwareUpdater::runningVersion());
+        SoftwareUpdater updater(prefs);
+        updater.setFeedUrl(QUrl::fromLocalFile(feedPath));
+        bool checked = false;
+        QObject::connect(&updater, &SoftwareUpdater::checkFinished, [&] { checked = true; });
+        Run run(prefs);
+        run.windows.setSoftwareUpdater(&updater);
+        StartWindow *start = run.launch();
+        ASSERT_NE(start, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return checked; }));
+        EXPECT_FALSE(start->updateButton()->isVisible());
+    }
+
+    writeFeed("999.1");
+    SoftwareUpdater updater(prefs);
+    updater.setFeedUrl(QUrl::fromLocalFile(feedPath));
+    RecordingSounds sounds;
+    Run run(prefs);
+    run.windows.setSoftwareUpdater(&updater);
+    StartWindow *start = run.launch(&sounds);
+    ASSERT_NE(start, nullptr);
+    circleBtn *button = start->updateButton();
+    ASSERT_TRUE(waitUntil([&] { return button->isVisible(); }));
+    EXPECT_TRUE(sounds.played.contains("update_notification"));
+    EXPECT_EQ(run.windows.softwareUpdateWindow(), nullptr);
+
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    ASSERT_TRUE(waitUntil([&] {
+        return run.windows.softwareUpdateWindow() && run.windows.softwareUpdateWindow()->isVisible();
+    }));
+    ASSERT_TRUE(waitUntil([&] { return !button->isVisible(); }));
+    SoftwareUpdateWindow *window = run.windows.softwareUpdateWindow();
+    EXPECT_TRUE(window->messageLabel()->text().contains("Zunds 999.1 is now available"));
+    QTextDocument *notes = window->notesView()->document();
+    EXPECT_TRUE(notes->toPlainText().contains("Faster export"));
+    EXPECT_FALSE(notes->toPlainText().contains("alert"));
+    EXPECT_FALSE(notes->toHtml().contains("tracker.example"));
+    bool boldExport = false;
+    for (QTextBlock block = notes->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().text() == "export")
+                boldExport = it.fragment().charFormat().fontWeight() >= QFont::Bold;
+    EXPECT_TRUE(boldExport) << notes->toHtml().toStdString();
+
+    // "Remind Me Later" closes the window; the button stays away.
+    QPointer<SoftwareUpdateWindow> guard(window);
+    QTest::mouseClick(window->laterButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return guard.isNull(); }));
+    EXPECT_FALSE(button->isVisible());
+
+    // Asked again, "Download" opens the release's page in the browser.
+    test::RecordingWorkspace desktop;
+    updater.checkForUpdatesInBackground();
+    ASSERT_TRUE(waitUntil([&] { return run.windows.softwareUpdateWindow() != nullptr; }));
+    guard = run.windows.softwareUpdateWindow();
+    QTest::mouseClick(guard->downloadButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return guard.isNull(); }));
+    EXPECT_EQ(desktop->addresses, QStringList{"https://zunds.app/download"});
+    EXPECT_FALSE(button->isVisible());
+}
+
+// Half a second after the window shows, the title fades in while it shrinks
+// from 120 % to its own size.
+TEST_F(StartWindowsTest, TheTitleSettlesFromLargerToItsOwnSize)
+{
+    agreedAndSetUp();
+    Run run(prefs);
+    StartWindow *start = run.launch();
+    ASSERT_NE(start, nullptr);
+    auto *title = start->findChild<QLabel *>("mainAppTitle");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(ViewAnimations::viewScale(title), 1.0);
+    ASSERT_TRUE(waitUntil([&] { return ViewAnimations::viewScale(title) > 1.05; }, 5000));
+    EXPECT_LE(ViewAnimations::viewScale(title), 1.2 + 1e-6);
+    ASSERT_TRUE(waitUntil([&] { return ViewAnimations::viewScale(title) == 1.0; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return ViewAnimations::viewOpacity(title) == 1.0; }, 5000));
 }
 
 TEST_F(StartWindowsTest, LinkTilesOpenOnlyWebAddresses)

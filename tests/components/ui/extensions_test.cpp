@@ -702,7 +702,13 @@ TEST(FeskUpdateFeeds, ReadingComparingAndTheTwoDayRhythm)
     EXPECT_EQ(feed.value("b").toString(), QStringLiteral("bold"));
     EXPECT_FALSE(feed.contains("channel"));
     EXPECT_TRUE(readFeedDocument("not xml at all").isEmpty());
-    EXPECT_EQ(plainFeedDescription("<img src=x onerror=alert(1)>Fixed &amp; faster"), QStringLiteral("Fixed & faster"));
+    // Release notes keep their formatting and lose what could run or load.
+    const QString notes =
+        feedNotesHTML("<img src=x onerror=alert(1)><p>Fixed &amp; <b>faster</b></p><script>x()</script>");
+    EXPECT_TRUE(notes.contains("<b>faster</b>")) << notes.toStdString();
+    EXPECT_TRUE(notes.contains("Fixed &amp; ")) << notes.toStdString();
+    for (const char *gone : {"img", "onerror", "script", "x()"})
+        EXPECT_FALSE(notes.contains(gone)) << gone;
 
     const struct
     {
@@ -752,8 +758,10 @@ TEST_F(Extensions, AnUpdateFoundAtStartUpInstallsFromTheManagerInPlace)
     ASSERT_TRUE(package.open(QIODevice::ReadOnly));
     server.reply("/dl/Gallery.zex", {200, package.readAll()});
     server.reply("/feeds/gallery.xml",
-                 {200, QStringLiteral("<rss><channel><version>1.3</version><downloadURL>%1/dl/Gallery.zex</downloadURL>"
-                                      "<description>Faster</description></channel></rss>")
+                 {200, QStringLiteral(
+                           "<rss><channel><version>1.3</version><downloadURL>%1/dl/Gallery.zex</downloadURL>"
+                           "<description><![CDATA[<p><b>Faster</b> galleries</p><script>alert(1)</script>]]>"
+                           "</description></channel></rss>")
                            .arg(server.origin())
                            .toUtf8()});
 
@@ -798,8 +806,19 @@ TEST_F(Extensions, AnUpdateFoundAtStartUpInstallsFromTheManagerInPlace)
     ASSERT_TRUE(waitUntil([&] {
         if (notes)
             notes->webView()->page()->toPlainText([shownNotes](const QString &text) { *shownNotes = text; });
-        return shownNotes->contains("Faster");
+        return shownNotes->contains("Faster galleries");
     })) << shownNotes->toStdString();
+    // The notes arrive as HTML: the bold stays bold, the script is gone.
+    auto markup = std::make_shared<QString>();
+    ASSERT_TRUE(waitUntil([&] {
+        if (notes)
+            notes->webView()->page()->runJavaScript(
+                QStringLiteral("document.getElementById('info').innerHTML"),
+                [markup](const QVariant &html) { *markup = html.toString(); });
+        return !markup->isEmpty();
+    }));
+    EXPECT_TRUE(markup->contains("<b>Faster</b>")) << markup->toStdString();
+    EXPECT_FALSE(markup->contains("script")) << markup->toStdString();
     if (notes)
         notes->close();
 

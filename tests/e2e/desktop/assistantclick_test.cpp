@@ -42,6 +42,7 @@ bool prepareBridgePreferences(quint16 port)
     prefs.setBool(QStringLiteral("useMCPServer"), true);
     prefs.setNumber(QStringLiteral("MCPBridgeServerPort"), port);
     prefs.setText(QStringLiteral("pushNotificationHost"), QStringLiteral("http://127.0.0.1:9"));
+    prefs.setText(QStringLiteral("softwareUpdateFeedURL"), QStringLiteral("https://127.0.0.1:9/update.json"));
     prefs.sync();
     return true;
 }

@@ -199,6 +199,7 @@ void prepareDesktopPreferences()
     prefs.setBool(QStringLiteral("ZundsAlreadyBeenLaunched"), true);
     prefs.setBool(QStringLiteral("useMCPServer"), false);
     prefs.setText(QStringLiteral("pushNotificationHost"), QStringLiteral("http://127.0.0.1:9"));
+    prefs.setText(QStringLiteral("softwareUpdateFeedURL"), QStringLiteral("https://127.0.0.1:9/update.json"));
     prefs.sync();
 }
 

@@ -6,9 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
 namespace zunds {
 namespace {
@@ -44,6 +51,51 @@ TEST(StatusReportUi, CancelMakesNothingAndConfirmWritesTheFolder)
     const QString text = QString::fromUtf8(report.readAll());
     EXPECT_TRUE(text.startsWith(QStringLiteral("*** Zunds Status Report ***\n")));
     EXPECT_TRUE(text.contains(QStringLiteral("\nProject Path: Not Valid\n")));
+}
+
+QStringList *s_logged = nullptr;
+void recordMessage(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    if (s_logged)
+        *s_logged << message;
+}
+
+// The real panel: its message is on it, the log names the report before the
+// panel opens, and its Cancel makes nothing.
+TEST(StatusReportUi, ThePanelShowsItsMessageAndCancelMakesNothing)
+{
+    QStringList logged;
+    s_logged = &logged;
+    const QtMessageHandler previous = qInstallMessageHandler(recordMessage);
+    QString title, message;
+    bool loggedFirst = false;
+    QTimer watch;
+    watch.setInterval(20);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto *panel = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!panel || !panel->isVisible())
+            return;
+        watch.stop();
+        title = panel->windowTitle();
+        loggedFirst = logged.contains(QStringLiteral("Generate Status Report"));
+        if (auto *label = panel->findChild<QLabel *>(QStringLiteral("panelMessage"));
+            label && label->isVisible())
+            message = label->text();
+        auto *buttons = panel->findChild<QDialogButtonBox *>();
+        QPushButton *cancel = buttons ? buttons->button(QDialogButtonBox::Cancel) : nullptr;
+        if (cancel)
+            QTest::mouseClick(cancel, Qt::LeftButton);
+        else
+            panel->reject();
+    });
+    watch.start();
+    const StatusReportOutcome outcome = generateAppStatusReport(nullptr);
+    qInstallMessageHandler(previous);
+    s_logged = nullptr;
+    EXPECT_EQ(title, QStringLiteral("Generate Status Report"));
+    EXPECT_EQ(message, QStringLiteral("Select a location to store your status report."));
+    EXPECT_TRUE(loggedFirst);
+    EXPECT_TRUE(outcome.folder.isEmpty());
 }
 
 } // namespace

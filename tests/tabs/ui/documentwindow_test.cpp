@@ -19,6 +19,13 @@
 #include "fonts/ui/fontpageview.h"
 #include "fonts/ui/webfontmenu.h"
 #include "app/ui/wiresections.h"
+#include "app/ui/wirecanvasactions.h"
+#include "app/ui/wiresite.h"
+#include "app/document/wirepages.h"
+#include "canvas/bridge/ui/writerview.h"
+#include "pages/pageoperations.h"
+#include "pages/ui/pagesettingssheet.h"
+#include "site/settings/ui/siteoptions.h"
 #include "canvas/undo/canvasundo.h"
 #include "model/project/projectload.h"
 #include "platform/preferences.h"
@@ -41,6 +48,7 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTabBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -522,6 +530,67 @@ TEST_F(TwoProjects, ClosingTheWindowTakesItsProjectWindowsAlong)
     QFile file(pathB);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), before);
+}
+
+// A new project, and the last project closed, bring the window's controls
+// back to their empty state: writer mode left, the settings sheets open on
+// their first tabs again.
+TEST_F(TwoProjects, ANewProjectAndTheLastCloseLeaveWriterModeAndForgetTheSettingsTabs)
+{
+    CanvasActionWidgets *actions = CanvasActionWidgets::of(window);
+    ASSERT_NE(actions, nullptr);
+    writerView *writer = actions->writerModeView();
+    ASSERT_NE(writer, nullptr);
+    SiteWindows *site = siteWindows(window);
+    ASSERT_NE(site, nullptr);
+    PageOperations &pages = documentPageOperations(window.document());
+    const auto useSettingsSheets = [&] {
+        // Project Settings on its Fonts tab, closed again.
+        site->openProjectSettingTab(siteOptions::Fonts);
+        siteOptions *settings = site->siteOptionsController();
+        ASSERT_NE(settings, nullptr);
+        ASSERT_EQ(settings->currentTab(), int(siteOptions::Fonts));
+        settings->reject();
+        // Page Settings on its third tab, chosen with a click on the tab.
+        pages.openPageOptions();
+        pageOptions *sheet = nullptr;
+        for (pageOptions *each : window.findChildren<pageOptions *>())
+            if (each->isVisible())
+                sheet = each;
+        ASSERT_NE(sheet, nullptr);
+        ASSERT_EQ(sheet->selectedTab(), 0);
+        auto *tabBar = sheet->findChild<QTabBar *>();
+        ASSERT_NE(tabBar, nullptr);
+        QTest::mouseClick(tabBar, Qt::LeftButton, {}, tabBar->tabRect(2).center());
+        ASSERT_EQ(sheet->selectedTab(), 2);
+        sheet->closeWindow();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(pages.lastSettingsTab, 2);
+        actions->toggleWriterView();
+        ASSERT_TRUE(writer->writerModeOn());
+    };
+
+    useSettingsSheets();
+    window.newProjectFromUser();
+    if (newProjectStartWindow *start = window.newProjectSheet())
+        start->closeWindow();
+    EXPECT_FALSE(writer->writerModeOn());
+    EXPECT_EQ(site->siteOptionsController()->currentTab(), int(siteOptions::General));
+    EXPECT_EQ(pages.lastSettingsTab, 0);
+
+    // Closing every tab with its close button ends in the same state.
+    tabs().tabBar().selectTabAtIndex(0);
+    ASSERT_EQ(window.document().activeOpenProjectID(), idA);
+    useSettingsSheets();
+    answerQuestions({}, SaveChoice::DontSave);
+    while (!window.document().openProjectDataArray().isEmpty()) {
+        const qsizetype open = window.document().openProjectDataArray().size();
+        window.findChild<appTabBar *>()->tabItems().last()->closeButton()->click();
+        ASSERT_TRUE(waitUntil([&] { return window.document().openProjectDataArray().size() < open; }));
+    }
+    EXPECT_FALSE(writer->writerModeOn());
+    EXPECT_EQ(site->siteOptionsController()->currentTab(), int(siteOptions::General));
+    EXPECT_EQ(pages.lastSettingsTab, 0);
 }
 
 // The new-project sheet stays bound to the project it was opened for.

@@ -7,15 +7,19 @@
 #include "app/prefs/ui/prefswindow.h"
 #include "app/ui/filemenu.h"
 #include "app/ui/projectselectbutton.h"
+#include "controls/ui/appstyle.h"
 #include "model/backup/backupsettings.h"
 #include "model/backup/backupvault.h"
 #include "platform/preferences.h"
+#include "support/popupmenus.h"
 #include "support/scriptedprompter.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
 #include <QMenu>
+#include <QRegularExpression>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace zunds;
@@ -130,6 +134,34 @@ TEST_F(BackupWindow, TheProjectButtonListsStoresAndRestoresBackups)
     button->restoreBackup(dir.filePath(QStringLiteral("gone.zund")));
     EXPECT_TRUE(offered.isEmpty());
     EXPECT_EQ(prompter.shown.last().message, QStringLiteral("Sorry, Zunds was unable to restore this backup."));
+}
+
+// Each backup in the drop-down reads its project's name in the menu's own
+// text and then its date, small and grey.
+TEST_F(BackupWindow, EachBackupItemEndsInItsDateInGrey)
+{
+    ProjectSelectButton *button = window.projectSelectButton();
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return backups().size() == 1; }));
+    button->refreshAutoBackupMenu();
+    QAction *list = findAction(button->backupMenu(), QStringLiteral("Project Backups"));
+    ASSERT_TRUE(list && list->menu());
+    QMenu *menu = list->menu();
+    AppStyle style;
+    menu->setStyle(&style);
+    menu->popup(button->mapToGlobal(QPoint(0, button->height())));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    ASSERT_FALSE(menu->actions().isEmpty());
+    QAction *entry = menu->actions().first();
+    static const QRegularExpression dated(QStringLiteral("^Harbour - \\d\\d/\\d\\d/\\d\\d \\d\\d:\\d\\d$"));
+    EXPECT_TRUE(dated.match(entry->text()).hasMatch()) << entry->text().toStdString();
+    // Each backup has its own submenu: its arrow at the right is no title.
+    const MenuTitleLevels levels = menuTitleLevels(menu, entry, QStringLiteral("Harbour"), 28);
+    EXPECT_LT(levels.plain, 60) << "the name keeps the menu's text colour";
+    EXPECT_GT(levels.rest, 70) << "the date is grey";
+    EXPECT_LT(levels.rest, 200) << "the date is drawn";
+    menu->close();
+    menu->setStyle(nullptr);
 }
 
 TEST_F(BackupWindow, ThePreferencesSwitchStopsAndRestartsBackups)

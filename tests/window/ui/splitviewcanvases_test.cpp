@@ -4,14 +4,19 @@
 #include "app/document/canvasviews.h"
 #include "app/shell/ui/documentshell.h"
 #include "app/tabs/projecttabs.h"
+#include "app/tabs/ui/apptabbar.h"
+#include "app/tabs/ui/apptabbaritem.h"
 #include "app/tabs/ui/canvassplitview.h"
 #include "canvas/zoom/canvasframes.h"
 #include "canvas/zoom/ui/canvasbg.h"
+#include "controls/appicons.h"
 #include "support/scriptedprompter.h"
 #include "support/uitesthelpers.h"
 
+#include <QEnterEvent>
 #include <QSplitterHandle>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace zunds;
@@ -84,4 +89,51 @@ TEST(SplitViewCanvases, ThreeProjectsInEqualPinnedPanesInTabOrder)
     EXPECT_EQ(active->parentWidget(), window.canvasContainer());
     EXPECT_TRUE(active->isVisible());
     EXPECT_EQ(frames.zoomScale(active), frames.zoomScale(window.canvases().first()));
+}
+
+// The selected tab's multi-view button: shown under the pointer with two
+// projects open; a click enters the mode and the image is then the split
+// struck through, "Exit Multi View Mode"; a second click leaves it.
+TEST(SplitViewCanvases, TheTabsMultiViewButtonEntersAndLeavesTheModeAndShowsWhichByItsImage)
+{
+    ScriptedPrompter prompter;
+    mainAppWindow window;
+    window.document().setPrompter(&prompter);
+    window.askSaveBeforeClose = [](const QString &) { return SaveChoice::DontSave; };
+    window.resize(1300, 800);
+    window.show();
+    for (int i = 0; i < 2; ++i)
+        window.openProjectContent(ProjectStartContent{});
+    ASSERT_TRUE(waitUntil([&] { return window.canvases().size() == 2; }));
+    appTabBarItem *tab = nullptr;
+    for (appTabBarItem *item : window.tabBar()->tabItems())
+        if (item->isSelected())
+            tab = item;
+    ASSERT_NE(tab, nullptr);
+    QToolButton *button = tab->multiViewButton();
+    auto image = [](const QIcon &icon) { return icon.pixmap(QSize(16, 16)).toImage(); };
+    const QImage plain = image(appIcon(QStringLiteral("columns")));
+    EXPECT_EQ(image(button->icon()), plain);
+
+    // The offscreen platform sends no enter events of its own.
+    auto hover = [tab] {
+        const QPointF centre = QRectF(tab->rect()).center();
+        QEnterEvent enter(centre, tab->mapTo(tab->window(), centre), tab->mapToGlobal(centre));
+        QCoreApplication::sendEvent(tab, &enter);
+    };
+    hover();
+    ASSERT_TRUE(waitUntil(
+        [&] { return button->isVisible() && !button->testAttribute(Qt::WA_TransparentForMouseEvents); }));
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    ASSERT_TRUE(waitUntil(
+        [&] { return window.document().canvasSplitViewMode && window.canvasSplitView()->paneCount() == 2; }));
+    EXPECT_EQ(button->toolTip(), QStringLiteral("Exit Multi View Mode"));
+    EXPECT_EQ(image(button->icon()), image(appIconSlashed(QStringLiteral("columns"))));
+    EXPECT_NE(image(button->icon()), plain);
+
+    hover();
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    ASSERT_TRUE(waitUntil([&] { return !window.document().canvasSplitViewMode; }));
+    EXPECT_EQ(button->toolTip(), QStringLiteral("Multi View"));
+    EXPECT_EQ(image(button->icon()), plain);
 }

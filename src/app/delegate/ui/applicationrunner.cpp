@@ -9,12 +9,13 @@
 #include "app/delegate/notificationfeed.h"
 #include "app/delegate/relaunch.h"
 #include "app/delegate/singleinstance.h"
+#include "app/delegate/softwareupdate.h"
 #include "app/delegate/ui/widgetdelegatewindows.h"
-#include "app/ui/wireextensions.h"
 #include "app/ui/filemenu.h"
 #include "app/ui/mainappwindow.h"
-#include "app/ui/wirepreview.h"
 #include "app/ui/wiredeeplinks.h"
+#include "app/ui/wireextensions.h"
+#include "app/ui/wirepreview.h"
 #include "controls/controltheme.h"
 #include "controls/ui/appstyle.h"
 #include "controls/ui/wheelfocusguard.h"
@@ -143,6 +144,8 @@ int runZunds(QApplication &app)
     delegate.setSoundPlayer(&sounds);
     NotificationFeed feed(prefs);
     windows.setNotificationFeed(&feed);
+    SoftwareUpdater updater(prefs);
+    windows.setSoftwareUpdater(&updater);
     delegate.hooks.checkForPushNotifications = [&feed, &delegate] {
         feed.checkForPushNotifications(delegate.connectedToInternet());
     };

@@ -2,6 +2,7 @@
 
 #include "app/delegate/appdelegate.h"
 #include "app/delegate/ui/bentotile.h"
+#include "app/delegate/ui/setupimageview.h"
 #include "app/prefs/prefskeys.h"
 #include "app/support/previousversion.h"
 #include "app/support/previousversionmigration.h"
@@ -149,13 +150,14 @@ QCheckBox *SetupWindow::prefCheckBox(const QString &text, const QString &key)
     return box;
 }
 
-QWidget *SetupWindow::buildSlide(const QString &name, const QString &title, const QString &description,
-                                 const QString &note, QWidget *control)
+QWidget *SetupWindow::buildSlide(const QString &name, const QString &glyph, const QString &title,
+                                 const QString &description, const QString &note, QWidget *control)
 {
     auto *slide = new QWidget(m_slideStack);
     slide->setObjectName(name);
     auto *layout = new QVBoxLayout(slide);
     layout->addStretch();
+    layout->addWidget(new setUpImageView(m_delegate, glyph, 56, slide), 0, Qt::AlignLeft);
     layout->addWidget(wrapped(title, slide, 1.5, true));
     layout->addWidget(wrapped(description, slide));
     if (!note.isEmpty())
@@ -175,7 +177,7 @@ void SetupWindow::buildSlides()
     m_migrate->setObjectName(QStringLiteral("migrateCheckbox"));
     m_migrate->setChecked(true);
     QWidget *migrate = buildSlide(
-        QStringLiteral("setupMigrateView"), tr("Migrate Add-ons"),
+        QStringLiteral("setupMigrateView"), QStringLiteral("exchange"), tr("Migrate Add-ons"),
         tr("Would you like to migrate all of your fonts, page templates, custom Zunds and Fesks from the "
            "older versions of Zunds on this computer?"),
         tr("Please note, migration does not change or affect the setup of previous versions of Zunds on this "
@@ -192,7 +194,7 @@ void SetupWindow::buildSlides()
     connect(theme, &QComboBox::activated, this,
             [this, theme](int index) { m_delegate.setAppTheme(theme->itemData(index).toString()); });
     QWidget *themeSlide =
-        buildSlide(QStringLiteral("setupInterfaceThemeView"), tr("Interface Theme"),
+        buildSlide(QStringLiteral("setupInterfaceThemeView"), QStringLiteral("adjust"), tr("Interface Theme"),
                    tr("Select the appearance theme for the Zunds user interface."), QString(), theme);
 
     auto *assistant = new QComboBox(this);
@@ -211,20 +213,21 @@ void SetupWindow::buildSlides()
             m_delegate.hooks.checkAIAssistantMCPConfig(id);
     });
     QWidget *assistantSlide = buildSlide(
-        QStringLiteral("setupAIAssistantView"), tr("AI Assistant"),
+        QStringLiteral("setupAIAssistantView"), QStringLiteral("magic"), tr("AI Assistant"),
         tr("Choose the AI assistant application you use. Zunds can add its MCP server to that application's "
            "configuration so the assistant can work with your projects."),
         QString(), assistant);
 
     QWidget *backups = buildSlide(
-        QStringLiteral("setupAutoBackupsView"), tr("Auto Backup"),
+        QStringLiteral("setupAutoBackupsView"), QStringLiteral("history"), tr("Auto Backup"),
         tr("Zunds can now create and store automatic backups of your projects while they are being worked "
            "on, "
            "would you like to enable this feature?"),
         tr("Backups will occur every 30 minutes. Please note: all aspects of the auto backup feature can be "
            "customised via the main application preferences."),
         prefCheckBox(tr("Yes, enable automatic project backups"), QStringLiteral("enableAutoBackups")));
-    QWidget *embed = buildSlide(QStringLiteral("setupAutoEmbedAssetsView"), tr("Auto Embed Assets"),
+    QWidget *embed = buildSlide(QStringLiteral("setupAutoEmbedAssetsView"), QStringLiteral("paperclip"),
+                                tr("Auto Embed Assets"),
                                 tr("Would you like Zunds to automatically embed assets such as images and "
                                    "videos into project files or "
                                    "link to them externally?"),
@@ -232,7 +235,7 @@ void SetupWindow::buildSlides()
                                 prefCheckBox(tr("Yes, automatically embed assets into files"),
                                              QStringLiteral("embedAssetsByDefault")));
     QWidget *notices = buildSlide(
-        QStringLiteral("setupNotificationsView"), tr("In-App Notifications"),
+        QStringLiteral("setupNotificationsView"), QStringLiteral("bell"), tr("In-App Notifications"),
         tr("Zunds has a build notification system that will present helpful information about key features "
            "while you work, would you like these enabled?"),
         QString(), prefCheckBox(tr("Yes, enable in app notifications"), QStringLiteral("AppNotifications")));

@@ -56,8 +56,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    QWidget *buildSlide(const QString &name, const QString &title, const QString &description,
-                        const QString &note, QWidget *control);
+    QWidget *buildSlide(const QString &name, const QString &glyph, const QString &title,
+                        const QString &description, const QString &note, QWidget *control);
     QCheckBox *prefCheckBox(const QString &text, const QString &key);
     void buildSlides();
     void showSlide();

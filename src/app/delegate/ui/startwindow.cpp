@@ -8,6 +8,7 @@
 #include "components/feskpaths.h"
 #include "controls/appicons.h"
 #include "controls/ui/appstyle.h"
+#include "controls/ui/hoverbuttons.h"
 #include "controls/ui/pilllabels.h"
 #include "controls/ui/viewanimations.h"
 
@@ -74,6 +75,33 @@ QStringList installedProductIds()
     return ids;
 }
 
+// The title text, drawn at the zoom the view animations give it (about its
+// centre), so that it can settle from a little larger to its own size.
+class ZoomingTitle : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        const double scale = ViewAnimations::viewScale(this);
+        if (qFuzzyCompare(scale, 1.0)) {
+            QLabel::paintEvent(event);
+            return;
+        }
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        const QPointF centre = QRectF(rect()).center();
+        painter.translate(centre);
+        painter.scale(scale, scale);
+        painter.translate(-centre);
+        painter.setFont(font());
+        painter.setPen(palette().color(foregroundRole()));
+        painter.drawText(contentsRect(), int(alignment()), text());
+    }
+};
+
 } // namespace
 
 StartWindow::StartWindow(AppDelegate &delegate, QWidget *parent)
@@ -101,6 +129,7 @@ StartWindow::StartWindow(AppDelegate &delegate, QWidget *parent)
     connect(m_openProject, &QPushButton::clicked, &delegate, &AppDelegate::openDoc);
     connect(m_prefs, &QPushButton::clicked, this, &StartWindow::preferencesRequested);
     connect(m_quit, &QPushButton::clicked, &delegate, &AppDelegate::requestQuit);
+    connect(m_updateBtn, &QPushButton::clicked, this, &StartWindow::checkForUpdates);
     connect(&delegate, &AppDelegate::changeAppColour, this, &StartWindow::setWindowThemeColor);
     setWindowThemeColor();
     refreshRecentFilesList();
@@ -118,7 +147,7 @@ QWidget *StartWindow::buildHeader()
     m_icon = new QLabel(header);
     m_icon->setObjectName(QStringLiteral("mainIcon"));
     showProgramIcon(m_icon, 56);
-    m_title = new QLabel(QStringLiteral("Zunds"), header);
+    m_title = new ZoomingTitle(QStringLiteral("Zunds"), header);
     m_title->setObjectName(QStringLiteral("mainAppTitle"));
     QFont big = m_title->font();
     big.setPointSizeF(big.pointSizeF() * 2.4);
@@ -131,6 +160,15 @@ QWidget *StartWindow::buildHeader()
     titleRow->addWidget(m_title);
     titleRow->addWidget(m_version, 0, Qt::AlignVCenter);
     titleRow->addStretch();
+    // Hidden until the update check finds a newer release.
+    m_updateBtn = new circleBtn(header);
+    m_updateBtn->setObjectName(QStringLiteral("updateBtn"));
+    m_updateBtn->setIcon(appIcon(QStringLiteral("download")));
+    m_updateBtn->setToolTip(tr("Update Available"));
+    m_updateBtn->setAccessibleName(tr("Update Available"));
+    m_updateBtn->setFixedSize(34, 34);
+    m_updateBtn->hide();
+    titleRow->addWidget(m_updateBtn, 0, Qt::AlignVCenter);
     layout->addLayout(titleRow);
 
     auto *buttons = new QHBoxLayout;
@@ -299,6 +337,25 @@ void StartWindow::dismissNotification()
     m_delegate.playSoundFile(QStringLiteral("tone1"), 0.05);
     m_noticeCard->hide();
     m_shownNoticeId.clear();
+}
+
+void StartWindow::updateAvailable()
+{
+    m_delegate.playSoundFile(QStringLiteral("update_notification"), 0.4);
+    m_updateBtn->show();
+    if (m_delegate.reduceMotion())
+        return;
+    m_updateBtn->addAnimatedHighlight(0.0f);
+    ViewAnimations::sharedAnimationController().scalePulseEndless(m_updateBtn, 1.15f);
+}
+
+void StartWindow::checkForUpdates()
+{
+    ViewAnimations &animations = ViewAnimations::sharedAnimationController();
+    // A zero-length zoom back to full size ends the pulse.
+    animations.scaleDown(m_updateBtn, 1.0f, 0.0f);
+    animations.fadeOutHide(m_updateBtn, m_delegate.reduceMotion() ? 0.0f : 1.0f);
+    Q_EMIT updateCheckRequested();
 }
 
 QWidget *StartWindow::buildRecentPane()
@@ -513,13 +570,17 @@ void StartWindow::startAnimations()
 {
     if (m_delegate.reduceMotion())
         return;
-    // The title appears after a short pause, as the window settles.
+    // The title appears after a short pause, as the window settles, shrinking
+    // from 120 % to its own size.
     ViewAnimations &animations = ViewAnimations::sharedAnimationController();
     animations.fadeOut(m_icon, 0);
     animations.fadeIn(m_icon, 1.2f);
     animations.fadeOut(m_title, 0);
-    QTimer::singleShot(500, m_title,
-                       [this] { ViewAnimations::sharedAnimationController().fadeIn(m_title, 1.2f); });
+    QTimer::singleShot(500, m_title, [this] {
+        ViewAnimations &animations = ViewAnimations::sharedAnimationController();
+        animations.fadeIn(m_title, 1.2f);
+        animations.scaleDown(m_title, 1.2f, 1.3f);
+    });
 }
 
 } // namespace zunds

@@ -16,6 +16,7 @@ namespace zunds {
 
 class AppDelegate;
 class BentoTile;
+class circleBtn;
 class pillLabel;
 
 // Where every run without an open project rests: create a project, open one,
@@ -58,12 +59,21 @@ public:
     BentoTile *noticeCard() const { return m_noticeCard; }
     QString shownNoticeId() const { return m_shownNoticeId; }
     QPushButton *noticeActionButton() const { return m_noticeAction; }
+    // A newer release was found: the update button shows, with its sound,
+    // sheen and pulse.
+    void updateAvailable();
+    // The update button's click: the button goes away and the update check
+    // with its window runs.
+    void checkForUpdates();
+    circleBtn *updateButton() const { return m_updateBtn; }
     // The context menu built for one row (tests).
     QMenu *contextMenuForRow(int row);
 
 Q_SIGNALS:
     void preferencesRequested();
     void academyRequested();
+    // The user asked to see the available update.
+    void updateCheckRequested();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -85,6 +95,7 @@ private:
     QLabel *m_icon = nullptr;
     QLabel *m_title = nullptr;
     pillLabel *m_version = nullptr;
+    circleBtn *m_updateBtn = nullptr;
     BentoTile *m_recentPane = nullptr;
     QStackedWidget *m_recentStack = nullptr;
     QListWidget *m_recentTable = nullptr;

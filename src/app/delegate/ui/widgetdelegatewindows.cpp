@@ -2,7 +2,9 @@
 
 #include "app/delegate/appdelegate.h"
 #include "app/delegate/notificationfeed.h"
+#include "app/delegate/softwareupdate.h"
 #include "app/delegate/ui/setupwindow.h"
+#include "app/delegate/ui/softwareupdatewindow.h"
 #include "app/delegate/ui/startwindow.h"
 #include "app/delegate/ui/termswindow.h"
 #include "app/help/ui/helpwindows.h"
@@ -59,6 +61,16 @@ WidgetDelegateWindows::~WidgetDelegateWindows()
 void WidgetDelegateWindows::setNotificationFeed(NotificationFeed *feed)
 {
     m_feed = feed;
+}
+
+void WidgetDelegateWindows::setSoftwareUpdater(SoftwareUpdater *updater)
+{
+    m_updater = updater;
+}
+
+SoftwareUpdateWindow *WidgetDelegateWindows::softwareUpdateWindow() const
+{
+    return m_updateWindow.data();
 }
 
 PrefsWindow *WidgetDelegateWindows::prefsWindow() const
@@ -121,6 +133,21 @@ void WidgetDelegateWindows::openStartWindow()
                 if (feed && m_start)
                     m_start->checkForPushNotifications(feed->pushNotifications());
             });
+        }
+        if (m_updater) {
+            QObject::connect(m_updater, &SoftwareUpdater::validUpdateFound, m_start,
+                             [this] { m_start->updateAvailable(); });
+            QObject::connect(m_start, &StartWindow::updateCheckRequested, m_updater,
+                             &SoftwareUpdater::checkForUpdatesInBackground);
+            QObject::connect(m_updater, &SoftwareUpdater::updateInterfaceRequested, m_start,
+                             [this](const SoftwareUpdate &update) {
+                                 delete m_updateWindow.data();
+                                 m_updateWindow = new SoftwareUpdateWindow(
+                                     update, m_delegate.appVersion(), m_delegate.darkInterface(), m_start);
+                                 raise(m_updateWindow);
+                             });
+            // Once, when the window is made: a quiet look at the feed.
+            m_updater->checkForUpdateInformation();
         }
     }
     if (m_feed)

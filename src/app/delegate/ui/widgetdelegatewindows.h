@@ -10,6 +10,8 @@ class AppDelegate;
 class NotificationFeed;
 class PrefsWindow;
 class SetupWindow;
+class SoftwareUpdater;
+class SoftwareUpdateWindow;
 class StartWindow;
 class TermsWindow;
 
@@ -33,6 +35,10 @@ public:
     PrefsWindow *prefsWindow() const;
     // The feed whose notices the start window's card shows.
     void setNotificationFeed(NotificationFeed *feed);
+    // The update check the start window asks when it is made, and that its
+    // update button runs again with the update window.
+    void setSoftwareUpdater(SoftwareUpdater *updater);
+    SoftwareUpdateWindow *softwareUpdateWindow() const;
     // Shows the preferences window, made on first use.
     void openPrefsWindow();
 
@@ -44,6 +50,8 @@ private:
     QPointer<PrefsWindow> m_prefs;
     QMetaObject::Connection m_prefsConnection;
     QPointer<NotificationFeed> m_feed;
+    QPointer<SoftwareUpdater> m_updater;
+    QPointer<SoftwareUpdateWindow> m_updateWindow;
 };
 
 } // namespace zunds

@@ -5,13 +5,15 @@
 #include "app/ui/mainappwindow.h"
 #include "platform/supportpaths.h"
 #include "platform/ui/qtprompter.h"
+#include "model/objecthelpers.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
-#include <QSysInfo>
 
 namespace zunds {
 
@@ -31,6 +33,37 @@ void showErrorAlert(QWidget *parent, const QString &message)
     box.exec();
 }
 
+// Puts a message line over the panel's own rows (the panel is drawn by the
+// program, so that the line is there on every desktop).
+void addPanelMessage(QFileDialog &dialog, const QString &text)
+{
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    auto *label = new QLabel(text, &dialog);
+    label->setObjectName(QStringLiteral("panelMessage"));
+    label->setWordWrap(true);
+    auto *grid = qobject_cast<QGridLayout *>(dialog.layout());
+    if (!grid) {
+        if (dialog.layout())
+            dialog.layout()->addWidget(label);
+        return;
+    }
+    struct Placed
+    {
+        QLayoutItem *item;
+        int row, column, rowSpan, columnSpan;
+    };
+    QList<Placed> placed;
+    while (grid->count() > 0) {
+        Placed p{nullptr, 0, 0, 1, 1};
+        grid->getItemPosition(0, &p.row, &p.column, &p.rowSpan, &p.columnSpan);
+        p.item = grid->takeAt(0);
+        placed << p;
+    }
+    grid->addWidget(label, 0, 0, 1, -1);
+    for (const Placed &p : placed)
+        grid->addItem(p.item, p.row + 1, p.column, p.rowSpan, p.columnSpan);
+}
+
 } // namespace
 
 std::optional<QString> selectStatusReportLocation(QWidget *parent)
@@ -43,7 +76,7 @@ std::optional<QString> selectStatusReportLocation(QWidget *parent)
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     dialog.setDirectory(QDir::homePath());
     dialog.selectFile(QStringLiteral("Zunds Status Report"));
-    dialog.setToolTip(reportWindowText("Select a location to store your status report."));
+    addPanelMessage(dialog, reportWindowText("Select a location to store your status report."));
     dialog.setLabelText(QFileDialog::Accept, reportWindowText("Save"));
     AppDelegate *delegate = AppDelegate::instance();
     if (delegate && delegate->darkInterface())
@@ -64,7 +97,7 @@ StatusReportFacts currentStatusReportFacts()
         facts.osPatchVersion = delegate->osPatchVersion();
         facts.appVersion = delegate->appVersion();
     } else {
-        const QStringList os = QSysInfo::productVersion().split(QLatin1Char('.'));
+        const QStringList os = operatingSystemVersionString().split(QLatin1Char('.'));
         facts.osMajorVersion = os.value(0, QStringLiteral("0"));
         facts.osMinorVersion = os.value(1, QStringLiteral("0"));
         facts.osPatchVersion = os.value(2, QStringLiteral("0"));
@@ -91,6 +124,7 @@ StatusReportOutcome generateAppStatusReport(QWidget *parent, const StatusReportP
     const auto choose = prompts.selectSaveLocation ? prompts.selectSaveLocation : selectStatusReportLocation;
     const auto alert = prompts.errorAlert ? prompts.errorAlert : showErrorAlert;
 
+    logStatusReportStart();
     const std::optional<QString> chosen = choose(parent);
     if (!chosen || chosen->isEmpty())
         return {};

@@ -121,6 +121,15 @@ void appTabBarItem::toggleMultiViewModeControlVisibility()
     m_multiViewButton->setVisible(views >= 2 && views <= 4);
     const bool on = multiViewMode && multiViewMode();
     m_multiViewButton->setToolTip(on ? tr("Exit Multi View Mode") : tr("Multi View"));
+    m_multiViewButton->setAccessibleName(on ? tr("Exit Multi View Mode") : tr("Multi View"));
+    // While the mode is on the image is the split struck through.
+    if (m_multiViewSlashed != on) {
+        m_multiViewSlashed = on;
+        const QIcon icon =
+            on ? appIconSlashed(QStringLiteral("columns")) : appIcon(QStringLiteral("columns"));
+        if (!icon.isNull())
+            m_multiViewButton->setIcon(icon);
+    }
 }
 
 void appTabBarItem::updateAppearance()

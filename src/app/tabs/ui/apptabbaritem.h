@@ -74,6 +74,7 @@ private:
     QLabel *m_titleLabel = nullptr;
     QToolButton *m_closeButton = nullptr;
     QToolButton *m_multiViewButton = nullptr;
+    bool m_multiViewSlashed = false;
     QToolButton *m_insertButton = nullptr;
 };
 
