@@ -5,6 +5,7 @@
 #include "canvas/scriptmessagedispatcher.h"
 #include "canvas/scriptmessagerowhelpers.h"
 #include "canvas/scriptview.h"
+#include "model/text/canvasstate.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -77,11 +78,13 @@ void ScriptMessageDispatcher::buildPageAndExportRows()
                      const auto text = bodyText(body);
                      if (!text)
                          return;
-                     const QStringList parts = text->split(QStringLiteral("/**SCREENSHOT**/"));
-                     if (parts.size() < captureScreenPartKeys().size())
+                     const std::optional<CanvasScreenshotParts> parts = parseCanvasScreenshotString(*text);
+                     if (!parts)
                          return;
                      // Handed on in part order; the owner pairs them with captureScreenPartKeys().
-                     d.call(QStringLiteral("setUpScreenShot"), parts.mid(0, captureScreenPartKeys().size()),
+                     d.call(QStringLiteral("setUpScreenShot"),
+                            QStringList{parts->nav, parts->page, parts->footer, parts->backgrounds,
+                                        parts->swatchesVars, parts->swatchClasses, parts->feskClasses},
                             target);
                  }));
     addRow(QStringLiteral("refreshThumb"), A, pass(QStringLiteral("startRefreshThumb")));

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSignalSpy>
 #include <QThreadPool>
 
 #include <algorithm>
@@ -72,10 +73,15 @@ TEST_F(DocumentFixture, ARefusedFileLeavesTheWorkingProjectRunning)
         writeFullProjectVariant(dir, QStringLiteral("bs3.zund"), [](archive::Value &root) {
             root.insert(QStringLiteral("frameworkVersion"), archiveText(QStringLiteral("bootstrap3")));
         });
-    for (const QString &refused : {corrupt, newer, bootstrap3}) {
+    const QString missing = dir.filePath(QStringLiteral("missing.zund"));
+    // The window's controls are not put back while a project is open: that
+    // would rebuild its page menu.
+    QSignalSpy refreshed(&files, &ProjectFiles::appRefreshed);
+    for (const QString &refused : {missing, corrupt, newer, bootstrap3}) {
         SCOPED_TRACE(refused.toStdString());
         prompter.questionAnswers = {false}; // "Cancel" to the Bootstrap 3 migration
         EXPECT_FALSE(files.processOpenZundsDoc(refused));
+        EXPECT_EQ(refreshed.count(), 0);
         EXPECT_EQ(document.activeOpenProjectID(), workingID);
         EXPECT_EQ(document.openProjectDataArray().size(), 1);
         EXPECT_TRUE(vault.autoBackupActive());
@@ -84,6 +90,25 @@ TEST_F(DocumentFixture, ARefusedFileLeavesTheWorkingProjectRunning)
     files.setBackupVault(nullptr);
     files.setFileWatcher(nullptr);
     QThreadPool::globalInstance()->waitForDone(); // the vault's first copy
+}
+
+// With no project open, every refused file leaves the window in its empty
+// state, whether it is missing, unreadable or newer than the program.
+TEST_F(DocumentFixture, ARefusedFileWithNoProjectOpenLeavesTheWindowEmpty)
+{
+    const QString corrupt = dir.filePath(QStringLiteral("corrupt.zund"));
+    writeBytes(corrupt, "{\"BD\": \"<p>unfinished");
+    const QString newer =
+        writeFullProjectVariant(dir, QStringLiteral("newer.zund"), [](archive::Value &root) {
+            root.insert(QStringLiteral("fileVersion"), archiveText(QStringLiteral("9.0.0")));
+        });
+    for (const QString &refused : {dir.filePath(QStringLiteral("missing.zund")), corrupt, newer}) {
+        SCOPED_TRACE(refused.toStdString());
+        QSignalSpy refreshed(&files, &ProjectFiles::appRefreshed);
+        EXPECT_FALSE(files.processOpenZundsDoc(refused));
+        EXPECT_EQ(refreshed.count(), 1);
+        EXPECT_TRUE(document.openProjectDataArray().isEmpty());
+    }
 }
 
 // A newer file that is also a Bootstrap 3 project is asked about first; its

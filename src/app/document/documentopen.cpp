@@ -155,10 +155,6 @@ bool ProjectFiles::processOpenZundsDoc(const QString &givenPath)
             {QStringLiteral("oldProjectKeyWords"), load->json->oldProjectKeyWords},
             {QStringLiteral("oldProjectDescription"), load->json->oldProjectDescription}};
     } else if (QString refusal; !prepareKeyedProject(*load, state, record, content, after, &refusal)) {
-        // Nothing of the refused file is bound to a tab. A window left with
-        // no project shows its empty state; an open project stays as it is.
-        if (m_document.openProjectDataArray().isEmpty())
-            refreshAPP();
         return failOpen(path, refusal, 500);
     }
     if (siteTemplate) {
@@ -324,6 +320,10 @@ QString ProjectFiles::createNewZundsProject()
 bool ProjectFiles::failOpen(const QString &path, const QString &reason, int nextDelayMs)
 {
     m_loading = false;
+    // Nothing of the refused file is bound to a tab. A window left with no
+    // project shows its empty state; an open project stays as it is.
+    if (m_document.openProjectDataArray().isEmpty())
+        refreshAPP();
     if (m_siteTemplateLoad == path)
         m_siteTemplateLoad.clear();
     Q_EMIT projectLoadFailed(path, reason);
