@@ -40,6 +40,7 @@
 #include "preview/workspace/ui/previewcanvas.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPixmap>
@@ -522,6 +523,30 @@ void PreviewController::uploadSiteToServer(const QString &folder, const std::fun
     m_publish->uploadSiteToServer(folder, done);
 }
 
+namespace {
+
+// Keeps a still image over its host's whole rect; it lives as long as the
+// image does.
+class StillImageFollower : public QObject
+{
+public:
+    StillImageFollower(QWidget *still, QWidget *host) : QObject(still), m_still(still), m_host(host) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_host && event->type() == QEvent::Resize)
+            m_still->setGeometry(m_host->rect());
+        return false;
+    }
+
+private:
+    QWidget *m_still;
+    QWidget *m_host;
+};
+
+} // namespace
+
 void PreviewController::generateNewTempScreenShot()
 {
     QWidget *host = m_window.shell() ? m_window.shell()->canvasHost() : nullptr;
@@ -533,6 +558,10 @@ void PreviewController::generateNewTempScreenShot()
     still->setPixmap(host->grab());
     still->setGeometry(host->rect());
     still->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // The canvas area can change size under the still image (a sidebar shown,
+    // the window resized): the image keeps covering exactly that area.
+    still->setScaledContents(true);
+    host->installEventFilter(new StillImageFollower(still, host));
     still->show();
     still->raise();
     m_stillImage = still;
