@@ -136,6 +136,11 @@ TEST(LayoutGrid, ColumnFieldsAndRandomiseCalls)
     EXPECT_EQ(columnField(QStringLiteral("col-lg-4")).text, QStringLiteral("4"));
     EXPECT_FALSE(columnField(QStringLiteral("col-lg-4")).selectOne);
     EXPECT_EQ(columnField(QStringLiteral("offset-md-11")).text, QStringLiteral("11"));
+    // The grid has 12 columns: a larger class number shows as 12; a class
+    // without a number (the framework's automatic width) as 0.
+    EXPECT_EQ(columnField(QStringLiteral("col-md-14")).text, QStringLiteral("12"));
+    EXPECT_EQ(columnField(QStringLiteral("order-lg-05")).text, QStringLiteral("5"));
+    EXPECT_EQ(columnField(QStringLiteral("col-auto")).text, QStringLiteral("0"));
 
     EXPECT_EQ(randomiseModeCall(QStringLiteral("off"), false).script(),
               QStringLiteral("setRandomiseSettings(\"data-zundsapp-random\",\"off\");"));

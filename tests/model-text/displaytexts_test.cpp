@@ -1,4 +1,5 @@
 #include "model/text/displaytexts.h"
+#include "platform/preferences.h"
 
 #include "support/qtprinters.h"
 
@@ -119,13 +120,20 @@ TEST(DisplayTexts, VideoIdentifiers)
 
 TEST(DisplayTexts, UserDefaults)
 {
-    QSettings settings;
-    settings.remove(QStringLiteral("sectionBarRows"));
+    // The row count is read from the program's own defaults file, where the
+    // section bar's menu stores it.
+    Preferences prefs;
+    prefs.remove(QStringLiteral("sectionBarRows"));
     EXPECT_EQ(checkAddBarHeight(QStringLiteral("sectionBarRows")), QStringLiteral("3"));
-    settings.setValue(QStringLiteral("sectionBarRows"), QString());
+    prefs.setText(QStringLiteral("sectionBarRows"), QString());
     EXPECT_EQ(checkAddBarHeight(QStringLiteral("sectionBarRows")), QStringLiteral("3"));
-    settings.setValue(QStringLiteral("sectionBarRows"), 5);
+    prefs.setNumber(QStringLiteral("sectionBarRows"), 0);
+    EXPECT_EQ(checkAddBarHeight(QStringLiteral("sectionBarRows")), QStringLiteral("0"));
+    prefs.setNumber(QStringLiteral("sectionBarRows"), 5);
     EXPECT_EQ(checkAddBarHeight(QStringLiteral("sectionBarRows")), QStringLiteral("5"));
+    prefs.remove(QStringLiteral("sectionBarRows"));
+
+    QSettings settings;
 
     settings.setValue(QStringLiteral("backupVaultPath"), QStringLiteral("default"));
     EXPECT_EQ(getBackupVaultPath(),

@@ -5,12 +5,11 @@
 
 #include "canvas/clipboard/objectclipboard.h"
 #include "classes/classnames.h"
+#include "model/jsonlinks.h"
 #include "model/text/escaping.h"
 #include "model/text/jsliteral.h"
 
 #include <QHash>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLoggingCategory>
 #include <QRegularExpression>
 
@@ -21,11 +20,6 @@ namespace zunds {
 namespace {
 
 const QString kPasteJoin = QStringLiteral("-|***,***|-");
-
-QString mergeJsonText(const QVariantMap &map)
-{
-    return QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(map)).toJson(QJsonDocument::Compact));
-}
 
 QString mergeSwatchRemap(const QString &rules, const QHash<QString, QString> &map)
 {
@@ -122,7 +116,7 @@ QString mergePastedObjects(const QVariantMap &dictionary, const ObjectPasteMerge
                                    : QVariantList{};
     for (const QVariant &p : pairs) {
         const QVariantMap pair = p.toMap();
-        colourChanges << mergeJsonText(pair);
+        colourChanges << dictionaryToJson(pair);
         for (const QVariant &e : colorClasses) {
             QVariantMap entry = e.toMap();
             if (entry.value(QStringLiteral("id")).toString() != pair.value(QStringLiteral("old")).toString())
@@ -148,7 +142,7 @@ QString mergePastedObjects(const QVariantMap &dictionary, const ObjectPasteMerge
     const QVariantList assetClasses = dictionary.value(QStringLiteral("asset_classes")).toList();
     for (const QVariant &r : records) {
         const QVariantMap record = r.toMap();
-        assetChanges << mergeJsonText(record);
+        assetChanges << dictionaryToJson(record);
         for (const QVariant &e : assetClasses) {
             QVariantMap entry = e.toMap();
             if (entry.value(QStringLiteral("path")).toString() != record.value(QStringLiteral("oldCSS")).toString())
@@ -163,7 +157,7 @@ QString mergePastedObjects(const QVariantMap &dictionary, const ObjectPasteMerge
     const QVariantList classes = applyClassValueChanges(dictionary.value(QStringLiteral("classes")).toList(), changes);
     if (host.insertPastedClasses)
         for (const QVariant &rename : host.insertPastedClasses(classes))
-            classChanges << mergeJsonText(rename.toMap());
+            classChanges << dictionaryToJson(rename.toMap());
     if (host.insertPastedCustomInteractions)
         host.insertPastedCustomInteractions(dictionary.value(QStringLiteral("interactions")).toList());
     if (host.insertPastedCodeWidget)

@@ -7,6 +7,7 @@
 #include "model/fieldvalues.h"
 #include "model/html/storagetidy.h"
 #include "model/text/escaping.h"
+#include "model/text/valuechecks.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -133,11 +134,8 @@ ColumnField columnField(const QString &classData)
 {
     if (classData == QLatin1String("none"))
         return {QStringLiteral("0"), true};
-    // The number at the end of the class ("col-lg-4" -> "4").
-    qsizetype start = classData.size();
-    while (start > 0 && classData.at(start - 1).isDigit())
-        --start;
-    return {classData.mid(start), false};
+    // The class's number ("col-lg-4" -> "4"), at most the grid's 12 columns.
+    return {checkForEmptyObjValues(getColumnNumericalValue(classData)), false};
 }
 
 EditorCall randomiseModeCall(const QString &mode, bool codePage)

@@ -26,8 +26,7 @@ QString valueOf(const QVariantMap &map, const char *key)
 
 bool newTabValue(const QString &value)
 {
-    return value == QLatin1String("_blank") || value == QLatin1String("nofollow") ||
-           value == QLatin1String("nofollow noopener noreferrer");
+    return checkLinkTarget(value) == QLatin1String("1");
 }
 
 void fillLightbox(InteractionFill &fill, const QVariantMap &interaction)

@@ -3,10 +3,10 @@
 #include "model/text/displaytexts.h"
 
 #include "model/text/textreplace.h"
+#include "platform/preferences.h"
 #include "platform/supportpaths.h"
 
 #include <QDir>
-#include <QSettings>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -129,7 +129,7 @@ QString getBulkImportSeperator(const QString &text)
 
 QString checkAddBarHeight(const QString &defaultName)
 {
-    const QVariant value = QSettings().value(defaultName);
+    const QVariant value = Preferences().value(defaultName);
     const QString text = value.toString();
     if (!value.isValid() || text.isEmpty())
         return QStringLiteral("3");

@@ -1,6 +1,7 @@
 #include "sections/ui/sectionwindows.h"
 
 #include "controls/ui/searchfields.h"
+#include "model/text/displaytexts.h"
 #include "platform/preferences.h"
 #include "platform/prompter.h"
 #include "platform/workspace.h"
@@ -247,7 +248,7 @@ void SectionWindows::showZundBar(bool fullScreen, double left, double top, bool 
         const QRect area = m_facts.canvasArea ? m_facts.canvasArea() : m_facts.overlayParent->rect();
         m_zundPanel->showFilling(area);
     } else {
-        const int rows = SectionDocument::zundBarRowCount();
+        const int rows = checkAddBarHeight(QStringLiteral("zundBarRowCount")).toInt();
         m_zundPanel->showAnchored(m_lastAnchor, QSize(getZundBarWidth(m_facts.overlayParent->window()->width()),
                                                       zundBarHeightForRows(rows)));
     }
@@ -275,7 +276,7 @@ void SectionWindows::setZundBarHeight()
 {
     if (!m_sections.zundBarShown())
         return;
-    const int rows = SectionDocument::zundBarRowCount();
+    const int rows = checkAddBarHeight(QStringLiteral("zundBarRowCount")).toInt();
     const bool fullScreen = rows == 0;
     m_sections.setZundBarPresentation(fullScreen);
     if (fullScreen)
