@@ -209,14 +209,25 @@ void ExportRun::processExportBegin(const QString &body)
     m_send(QStringLiteral("automateImgDimensions = Boolean(Number(%1));").arg(s.automateImgDimensions ? 1 : 0));
     if (s.automateImgDimensions) {
         // The style rules the site carries beside the canvas's own: the
-        // canvas weighs them too before it gives an image its size.
-        QStringList code{s.headerCodeGlobal, s.footerCodeGlobal};
+        // canvas weighs them too before it gives an image its size. The
+        // attached sheets are read with the checks of the site's writing.
+        QStringList css{s.docAdditionalCSSCode};
+        css += SiteBuilder(s, m_pre, ExportData{}, QString()).attachedStyleSheets();
+        QStringList code{s.headerCodeGlobal, s.footerCodeGlobal, s.docStartCodeGlobal, s.docEndCodeGlobal};
         for (const ExportPage &page : s.pages)
-            code << page.headerCode << page.footerCode;
+            code << page.headerCode << page.footerCode << page.docStartCode << page.docEndCode;
+        for (const auto &widget : s.codeWidgets)
+            code << widget.second;
+        css.removeAll(QString());
         code.removeAll(QString());
-        if (!s.docAdditionalCSSCode.isEmpty() || !code.isEmpty())
-            m_send(QStringLiteral("exportSiteStyles(%1, %2);")
-                       .arg(jsLiteral(s.docAdditionalCSSCode), jsLiteral(code.join(QLatin1Char('\n')))));
+        // Each sheet parsed on its own: an unclosed rule in one swallows
+        // nothing of the next.
+        QStringList sheets;
+        for (const QString &sheet : std::as_const(css))
+            sheets << jsLiteral(sheet);
+        if (!css.isEmpty() || !code.isEmpty())
+            m_send(QStringLiteral("exportSiteStyles([%1], %2);")
+                       .arg(sheets.join(QLatin1Char(',')), jsLiteral(code.join(QLatin1Char('\n')))));
     }
     m_send(QStringLiteral("SCDFE(%1,%2,%3, %4)")
                .arg(jsLiteral(s.settings.lazyLoad ? QStringLiteral("1") : QStringLiteral("0")), jsLiteral(QString()),

@@ -69,6 +69,11 @@ public:
     // The page file of a page, relative to the root (for callers and tests).
     QString pageFile(const QString &pageID) const { return m_links.filePath(pageID); }
 
+    // The text of every style sheet the project and its pages attach, each
+    // read only when the site could carry it (the same checks as when it is
+    // written).
+    QStringList attachedStyleSheets() const;
+
 private:
     bool writeText(const QString &relative, const QString &text);
     bool writeBytes(const QString &relative, const QByteArray &bytes);
@@ -101,6 +106,9 @@ private:
         Attachment,
     };
     std::optional<QString> sourceProblem(const QString &path, SourceKind kind) const;
+    // The texts of the attachments whose names end in `suffix`, those the
+    // site can carry.
+    QList<QByteArray> attachmentTexts(const QString &suffix) const;
     // Whether a canonical path lies in the project's folder, the support
     // folder's asset and template places or the program's own files, in no
     // hidden folder below them.

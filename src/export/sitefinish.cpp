@@ -170,26 +170,45 @@ QString SiteBuilder::hypeScriptLinks(const QString &areas) const
     return out;
 }
 
-// Bootstrap 5 needs no jQuery, but a script the user attached may call it.
-bool SiteBuilder::attachmentScriptsUseJquery() const
+// The texts of the project's and pages' attachments whose names end in
+// `suffix`, each read only when the site could carry it.
+QList<QByteArray> SiteBuilder::attachmentTexts(const QString &suffix) const
 {
-    QList<ExportAttachment> scripts = m_s.attachments;
+    QList<ExportAttachment> all = m_s.attachments;
     for (const ExportPage &page : m_s.pages)
-        scripts += page.attachments;
-    for (const ExportAttachment &a : std::as_const(scripts)) {
-        if (!a.name.endsWith(QStringLiteral(".js"), Qt::CaseInsensitive))
+        all += page.attachments;
+    QList<QByteArray> out;
+    for (const ExportAttachment &a : std::as_const(all)) {
+        if (!a.name.endsWith(suffix, Qt::CaseInsensitive))
             continue;
         bool ok = true;
         const QByteArray text = !a.data.isEmpty()                                 ? a.data
                               : sourceProblem(a.path, SourceKind::Attachment) ? QByteArray()
                                                                                  : siteFinishRead(a.path, &ok);
+        if (!text.isEmpty())
+            out << text;
+    }
+    return out;
+}
+
+// Bootstrap 5 needs no jQuery, but a script the user attached may call it.
+bool SiteBuilder::attachmentScriptsUseJquery() const
+{
+    for (const QByteArray &text : attachmentTexts(QStringLiteral(".js")))
         if (text.contains("$(") || text.contains("jQuery(") || text.contains("jQuery."))
             return true;
-    }
     for (const auto &widget : m_s.codeWidgets)
         if (widget.second.contains(QStringLiteral("$(")) || widget.second.contains(QStringLiteral("jQuery(")))
             return true;
     return false;
+}
+
+QStringList SiteBuilder::attachedStyleSheets() const
+{
+    QStringList out;
+    for (const QByteArray &text : attachmentTexts(QStringLiteral(".css")))
+        out << QString::fromUtf8(text);
+    return out;
 }
 
 void SiteBuilder::writeAttachments()

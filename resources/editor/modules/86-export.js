@@ -519,9 +519,18 @@
      * padding or a border inside a border-box, a picture or srcset with
      * other sources: nothing is written. Where the canvas shows the image,
      * its shown size must agree too (a flex row stretches an image of no
-     * height). Sizes the user set stay as they are; an image not loaded
-     * gets nothing. Rules of sheets from other sites cannot be read and are
-     * not weighed. */
+     * height). Whether shown or not (another page, hidden at this width, an
+     * inactive slide or tab), an image whose parent is a flex or grid box,
+     * by its computed display or by any rule at any width, gets nothing:
+     * such a parent may stretch an image of no size.
+     * The canvas nests the pages in its own elements and names containers
+     * differently from the site, so a rule that limits or sizes, or makes
+     * a flex or grid parent, and whose ancestors read that tree (the root,
+     * the body, `div`, places among siblings) counts when its last compound
+     * selector matches, whatever the ancestors; a rule that sets the height
+     * to auto must match in full. Sizes the user set stay as they are; an image not loaded gets
+     * nothing. Rules of sheets from other sites cannot be read and are not
+     * weighed. */
     var SIZE_PROPERTIES = ['width', 'inline-size', 'max-width', 'max-inline-size', 'min-width', 'min-inline-size',
                            'height', 'block-size', 'max-height', 'max-block-size', 'min-height', 'min-block-size',
                            'aspect-ratio'];
@@ -554,15 +563,81 @@
         return false;
     }
 
+    // What in a selector's ancestors reads the tree the canvas and the site
+    // build differently: the root and the body (the canvas nests the pages
+    // in its own elements), containers (`div` on the site), and places among
+    // siblings (the canvas holds elements of its own beside the content).
+    var TREE_DEPENDENT = /(^|[\s>+~(,])(html|body|div)(?![\w-])|:root|:(nth-|first-|last-|only-)/i;
+
+    /* The last compound selector ("a > b.c" gives "b.c") of each selector in
+     * a list whose ancestors read the tree (TREE_DEPENDENT), or null. */
+    function subjectSelectors(list) {
+        var subjects = [];
+        var depth = 0;
+        var quote = null;
+        var start = 0;
+        var subject = 0;
+        var end = function (i) {
+            var ancestors = list.slice(start, subject);
+            var last = list.slice(subject, i).trim();
+            if (last && TREE_DEPENDENT.test(ancestors))
+                subjects.push(last);
+        };
+        for (var i = 0; i < list.length; ++i) {
+            var c = list[i];
+            if (quote) {
+                if (c === '\\')
+                    ++i;
+                else if (c === quote)
+                    quote = null;
+            } else if (c === '"' || c === "'") {
+                quote = c;
+            } else if (c === '(' || c === '[') {
+                ++depth;
+            } else if (c === ')' || c === ']') {
+                --depth;
+            } else if (depth === 0 && c === '\\') {
+                ++i;
+            } else if (depth === 0 && c === ',') {
+                end(i);
+                start = subject = i + 1;
+            } else if (depth === 0 && /[\s>+~]/.test(c)) {
+                // A combinator: the compound begins after it ("a >b", "a ~ b").
+                var rest = list.slice(i).replace(/^[\s>+~]+/, '');
+                if (!rest || rest[0] === ',')
+                    continue;
+                subject = list.length - rest.length;
+                i = subject - 1;
+            }
+        }
+        end(list.length);
+        return subjects.length ? subjects.join(', ') : null;
+    }
+
+    function matchesSelector(element, stateless, selector) {
+        try {
+            return element.matches(stateless);
+        } catch (e) {
+            try {
+                return element.matches(selector);
+            } catch (ignored) {}
+        }
+        return false;
+    }
+
     function collectSizingRules(rules, conditional, out) {
         for (var i = 0; i < rules.length; ++i) {
             var rule = rules[i];
             if (rule.type === CSSRule.STYLE_RULE) {
                 var size = declared(rule.style, SIZE_PROPERTIES);
                 var box = holdsBox(rule.style);
-                if (size || box)
-                    out.push({ selector: rule.selectorText, stateless: rule.selectorText.replace(STATE_PSEUDO, ''),
-                               conditional: conditional, size: size || {}, box: box });
+                var display = /(^|-)(flex|grid)$/.test((rule.style.getPropertyValue('display') || '').trim().toLowerCase());
+                if (size || box || display) {
+                    var stateless = rule.selectorText.replace(STATE_PSEUDO, '');
+                    out.push({ selector: rule.selectorText, stateless: stateless,
+                               subject: subjectSelectors(stateless), conditional: conditional, size: size || {},
+                               box: box, display: display });
+                }
             } else if (rule.type === CSSRule.IMPORT_RULE) {
                 var imported = null;
                 try {
@@ -583,8 +658,8 @@
             return run.sizingRules;
         var out = [];
         var sheets = Array.prototype.slice.call(document.styleSheets);
-        var extra = run.siteStyles || { css: '', markup: '' };
-        var texts = [extra.css];
+        var extra = run.siteStyles || { css: [], markup: '' };
+        var texts = extra.css.slice();
         if (extra.markup) {
             // Parsed only: nothing in it loads or runs.
             var parsed = new DOMParser().parseFromString(extra.markup, 'text/html');
@@ -635,21 +710,23 @@
         if (!img.complete || !w || !h)
             return null;
         var found = [{ size: declared(img.style, SIZE_PROPERTIES) || {}, box: holdsBox(img.style),
-                       conditional: false }];
-        sizingRules().forEach(function (rule) {
+                       conditional: false, full: true }];
+        var parent = img.parentElement;
+        if (parent && /(^|-)(flex|grid)$/.test(getComputedStyle(parent).display))
+            return null;
+        var rules = sizingRules();
+        for (var r = 0; r < rules.length; ++r) {
+            var rule = rules[r];
             // As if in every state; a selector that is no selector without
             // its states (":not(:hover)") as it stands.
-            var applies = false;
-            try {
-                applies = img.matches(rule.stateless);
-            } catch (e) {
-                try {
-                    applies = img.matches(rule.selector);
-                } catch (ignored) {}
-            }
-            if (applies)
-                found.push(rule);
-        });
+            var full = matchesSelector(img, rule.stateless, rule.selector);
+            var loose = full || (!!rule.subject && matchesSelector(img, rule.subject, rule.subject));
+            if (rule.display && parent && (matchesSelector(parent, rule.stateless, rule.selector)
+                                           || (!!rule.subject && matchesSelector(parent, rule.subject, rule.subject))))
+                return null;
+            if (loose)
+                found.push({ size: rule.size, box: rule.box, conditional: rule.conditional, full: full });
+        }
         var heightAuto = false;
         var widthSet = false;
         var widthLimited = false;
@@ -662,7 +739,7 @@
                 if (name === 'height' || name === 'block-size') {
                     if (!isAutoSize(value))
                         return null;
-                    heightAuto = heightAuto || !found[i].conditional;
+                    heightAuto = heightAuto || (!found[i].conditional && found[i].full);
                 } else if (name === 'width' || name === 'inline-size') {
                     widthSet = widthSet || !isAutoSize(value);
                 } else if (name === 'max-width' || name === 'max-inline-size') {
@@ -722,7 +799,7 @@
     /* The site's CSS the canvas does not hold (the additional CSS, the
      * style elements of the head and foot code), for the next run. */
     global.exportSiteStyles = function (css, markup) {
-        run.pendingSiteStyles = { css: text(css), markup: text(markup) };
+        run.pendingSiteStyles = { css: (Array.isArray(css) ? css : [css]).map(text), markup: text(markup) };
     };
 
     /* Features the site uses. */

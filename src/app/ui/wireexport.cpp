@@ -341,8 +341,12 @@ bool ExportController::processExport(const ExportSettings &settings, const QStri
         m_working->show();
         m_working->raise();
     }
+    // A still image of the canvas hides what the run does to it (the view
+    // modes off) until the canvas is released.
+    previewHooks().generateNewTempScreenShot();
     QString error;
     if (!m_run->start(std::move(request), &error)) {
+        previewHooks().hideTempScreenShotShot(false, 0);
         m_working->hide();
         if (prompter)
             prompter->basicAlert(tr("Zunds Export"), error);
@@ -415,6 +419,7 @@ void ExportController::finish(bool ok, const ExportReport &report, const QString
 
 void ExportController::reEnableViewModes()
 {
+    previewHooks().hideTempScreenShotShot(true, 0);
     // The run took the outline and wireframe classes off its canvas.
     if (const auto *project = m_window.document().project(m_projectID); project && project->canvas)
         if (CanvasViewModes *modes = canvasViews(m_window.document()).modes)
@@ -423,6 +428,9 @@ void ExportController::reEnableViewModes()
 
 void ExportController::finishRun(bool ok, const ExportReport &report, const QString &folder)
 {
+    // A run that failed before the canvas answered never released it.
+    if (!ok)
+        previewHooks().hideTempScreenShotShot(false, 0);
     if (ok && m_kind == RunKind::Export)
         m_lastExportFolder = folder;
     if (ok)

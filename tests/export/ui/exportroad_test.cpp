@@ -619,7 +619,8 @@ TEST(ExportRoad, aCancelledSheetKeepsItsProjectSwitchesAndExportsNothing)
 
 // Outline and Wireframe Mode survive an export from File ▸ Export: the
 // canvas shows them again when the run ends, and the Mode menu's next
-// choice turns them off (not back on).
+// choice turns them off (not back on). While the run has them off, a still
+// image of the canvas (letting clicks through) hides the change.
 TEST(ExportRoad, theCanvasKeepsItsViewModesAcrossAnExport)
 {
     ExportWindow w;
@@ -653,15 +654,25 @@ TEST(ExportRoad, theCanvasKeepsItsViewModesAcrossAnExport)
     ASSERT_TRUE(run);
     QObject listener;
     QVariant backWhenReleased;
+    const auto still = [&] { return w.window.findChild<QLabel *>(QStringLiteral("tempScreenShotView")); };
+    bool coveredUntilReleased = false;
     QObject::connect(run, &ExportRun::canvasReleased, &listener, [&] {
+        coveredUntilReleased = still() != nullptr;
         w.canvas().evaluate(QStringLiteral("$('#doc-root').hasClass('outline-mode') && $('#doc-root').hasClass('wireframe-mode')"),
                             [&](const QVariant &answer) { backWhenReleased = answer; });
     });
     QAction *exportItem = command(menucommand::exportProject);
     ASSERT_TRUE(exportItem && exportItem->isEnabled());
     exportItem->trigger();
+    QLabel *cover = still();
+    ASSERT_TRUE(cover);
+    EXPECT_TRUE(cover->isVisible());
+    EXPECT_TRUE(cover->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_EQ(cover->geometry(), cover->parentWidget()->rect());
     ASSERT_TRUE(waitUntil([&] { return !finished.isEmpty(); }, 60000));
     ASSERT_TRUE(finished.first().at(0).toBool());
+    EXPECT_TRUE(coveredUntilReleased);
+    EXPECT_TRUE(waitUntil([&] { return !still(); }));
     ASSERT_TRUE(waitUntil([&] { return backWhenReleased.isValid(); }));
     EXPECT_EQ(backWhenReleased, QVariant(true));
     // The exported page has neither class.

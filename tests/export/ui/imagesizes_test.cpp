@@ -3,7 +3,10 @@
 // one Bootstrap lets shrink with its height following, one the user sized,
 // one a missing file, one in a frame of padding and border, one sized by
 // the additional CSS or the page's head code alone, one that grows under
-// the pointer, one on a page the canvas does not show), exported through
+// the pointer, one in a flex row, one sized by an attached style sheet, one
+// by the body's end code, one by a rule naming the site's own tree, one on
+// a second page; the canvas shows the second page, not the first),
+// exported through
 // File ▸ Export with the choice (Project Settings ▸ Options) on, twice, and
 // off. The sites are served and opened in the engine at a wide and a narrow
 // window: every image shows at the same size with and without the
@@ -85,7 +88,8 @@ TEST(ImageSizes, writtenOnlyWhereTheyKeepEveryImagesLook)
     SupportFolder supportDir(support);
     const QString files = support + QStringLiteral("/pastedAssetStorage/Sizes01/");
     for (const char *name : {"plain.png", "wide.png", "fluid.png", "sized.png", "framed.png", "extra.png",
-                             "grow.png", "headed.png", "away.png"})
+                             "grow.png", "headed.png", "away.png", "flexed.png", "attached.png", "ended.png",
+                             "treed.png"})
         writeSizedImage(files + name, 120, 60);
 
     ExportWindow w;
@@ -94,7 +98,12 @@ TEST(ImageSizes, writtenOnlyWhereTheyKeepEveryImagesLook)
     const QString home = state.homePageID;
     const QString about = w.addPage(QStringLiteral("About"));
     ASSERT_FALSE(about.isEmpty());
-    state.docAdditionalCSSCode = QStringLiteral(".extra{width:50%}");
+    // The site's body holds the sections; the canvas nests them in its own.
+    state.docAdditionalCSSCode = QStringLiteral(".extra{width:50%} body > section > .treed{width:50%}");
+    state.docEndExtraCodeGlobal = QStringLiteral("<style>.ended{max-width:40px}</style>");
+    state.projectAttachmentArray = archive::Value::array(std::vector<archive::Value>{archive::Value::dictionary(
+        {{QStringLiteral("Name"), archive::Value::string(QStringLiteral("custom.css"))},
+         {QStringLiteral("Data"), archive::Value::string(QStringLiteral(".attached{width:100%}"))}})});
     w.pages().setPageField(home, QStringLiteral("headerExtraCode"), QStringLiteral("<style>.headed{max-width:50px}</style>"));
     evaluateNow(
         w.canvas(),
@@ -110,7 +119,10 @@ TEST(ImageSizes, writtenOnlyWhereTheyKeepEveryImagesLook)
                        img("framed.png", "framed", " class=\"img-thumbnail\"") +
                        img("extra.png", "extra", " class=\"extra\"") +
                        img("grow.png", "grow", " class=\"grow\"") + img("headed.png", "headed", " class=\"headed\"") +
-                       "</section>");
+                       img("attached.png", "attached", " class=\"attached\"") +
+                       img("ended.png", "ended", " class=\"ended\"") + img("treed.png", "treed", " class=\"treed\"") +
+                       "<div class=\"d-flex\">" + img("flexed.png", "flexed") +
+                       "<div style=\"height:200px;width:10px\"></div></div></section>");
     w.append(about, "<section class=\"container\">" + img("away.png", "away") + "</section>");
     // The canvas has loaded what it can show.
     ASSERT_TRUE(waitUntil([&] {
@@ -123,6 +135,8 @@ TEST(ImageSizes, writtenOnlyWhereTheyKeepEveryImagesLook)
     ASSERT_TRUE(exporter);
     exporter->setSheetRunner([](ExportSettings settings) {
         settings.lazyLoad = false;
+        // Each image the direct child of its box, as the canvas has it.
+        settings.generateWebP = false;
         return std::optional<ExportSettings>(settings);
     });
     QSignalSpy finished(exporter, &ExportController::exportFinished);
@@ -191,7 +205,8 @@ TEST(ImageSizes, writtenOnlyWhereTheyKeepEveryImagesLook)
     const QHash<QString, QString> written = {{"plain", "120x60"}, {"wide", "x"},      {"fluid", "120x60"},
                                              {"sized", "30x90"},  {"missing", "x"},   {"framed", "x"},
                                              {"extra", "x"},      {"away", "120x60"}, {"grow", "x"},
-                                             {"headed", "x"}};
+                                             {"headed", "x"},      {"flexed", "x"},      {"attached", "x"},
+                                             {"ended", "x"},       {"treed", "x"}};
     for (const int width : {1100, 360}) {
         view.resize(width, 800);
         for (const QString &path : {QStringLiteral(""), QStringLiteral("about/")}) {
@@ -209,6 +224,9 @@ TEST(ImageSizes, writtenOnlyWhereTheyKeepEveryImagesLook)
                 EXPECT_EQ(a.value("width").toString() + "x" + a.value("height").toString(),
                           written.value(alt))
                     << alt.toStdString();
+                // The site's rules and layout do size these (the case is real).
+                if (QStringList{"flexed", "attached", "ended", "treed"}.contains(alt))
+                    EXPECT_NE(b.value("box").toString(), "120x60") << alt.toStdString();
                 const QString unset = alt == "sized" ? "30x90" : "x";
                 EXPECT_EQ(b.value("width").toString() + "x" + b.value("height").toString(), unset)
                     << alt.toStdString();
