@@ -6,6 +6,7 @@
 #include "e2esupport.h"
 
 #include "platform/preferences.h"
+#include "support/testenvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -148,11 +149,8 @@ QString BridgeEndToEnd::startEverything(SharedRun &run)
         prefs.setBool(QStringLiteral("ZundsAlreadyBeenLaunched"), true);
         prefs.setBool(QStringLiteral("useMCPServer"), true);
         prefs.setNumber(QStringLiteral("MCPBridgeServerPort"), port);
-        // Nothing leaves this computer: the notice and update feeds ask a closed local port.
-        prefs.setText(QStringLiteral("pushNotificationHost"), QStringLiteral("http://127.0.0.1:9"));
-        prefs.setText(QStringLiteral("softwareUpdateFeedURL"),
-                      QStringLiteral("https://127.0.0.1:9/update.json"));
         prefs.sync();
+        test::closeOutsideAddresses(prefs.filePath());
     }
     const QString folder = qEnvironmentVariable("HOME") + QStringLiteral("/Projects");
     QDir().mkpath(folder);

@@ -47,10 +47,18 @@ QString TestEnvironment::settingsFile() const { return configFolder() + "/pelmor
 
 void TestEnvironment::resetSettings() const
 {
-    QSettings settings(settingsFile(), QSettings::IniFormat);
-    settings.clear();
-    settings.setValue(QStringLiteral("useMCPServer"), false);
-    // Nothing a test starts may reach the network: the feed goes to a closed port.
+    {
+        QSettings settings(settingsFile(), QSettings::IniFormat);
+        settings.clear();
+        settings.setValue(QStringLiteral("useMCPServer"), false);
+        settings.sync();
+    }
+    closeOutsideAddresses(settingsFile());
+}
+
+void closeOutsideAddresses(const QString &settingsFile)
+{
+    QSettings settings(settingsFile, QSettings::IniFormat);
     settings.setValue(QStringLiteral("pushNotificationHost"), QStringLiteral("https://127.0.0.1:9"));
     settings.setValue(QStringLiteral("softwareUpdateFeedURL"),
                       QStringLiteral("https://127.0.0.1:9/update.json"));

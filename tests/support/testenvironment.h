@@ -32,6 +32,12 @@ private:
     QByteArray m_saved[7];
 };
 
+// Points every outside address the program reads from its settings (notice,
+// update, component and store feeds, font services) at a closed local port in
+// the INI file, so nothing a test starts reaches the network. Every test that
+// starts the real program with settings of its own calls it.
+void closeOutsideAddresses(const QString &settingsFile);
+
 // A temporary folder for one test's files.
 QString fixturePath(const QString &relative);
 

@@ -3,6 +3,7 @@
 #include "app/document/projectfiles.h"
 
 #include "app/delegate/recentprojects.h"
+#include "platform/docktile.h"
 #include "platform/preferences.h"
 
 #include "app/document/zundsdocument.h"
@@ -155,6 +156,7 @@ bool ProjectFiles::startSave(bool saveAs)
 void ProjectFiles::getDocDataForSave(const QString &projectID, const QString &path, bool saveAs)
 {
     qCInfo(lcDocument) << "Get Doc Data For Save";
+    DockTile::instance().setDockIconState(QStringLiteral("working"));
     const ZundsDocument::OpenProject *project = m_document.project(projectID);
     if (!project || !project->canvas) {
         finishSave(projectID, false, tr(kStoreErrorMessage));
@@ -269,14 +271,17 @@ void ProjectFiles::finishSave(const QString &projectID, bool ok, const QString &
     if (ok) {
         m_document.setProjectStateSaved(projectID);
         noteRecentDocument(documentPath(projectID));
+        DockTile::instance().resetDockIconProcessComplete();
     } else {
         // The project stays unsaved and the user learns why.
         m_document.setProjectStateUnsaved(projectID);
+        DockTile::instance().setDockIconState(QStringLiteral("cross"));
         // No reason given: the file's place is gone, and a report may help.
         if (error.isEmpty())
             m_document.offerStatusReportAfterSaveError();
         else
             m_document.fileErrorAlert(error);
+        DockTile::instance().setDockIconState(QStringLiteral("normal"));
     }
     Q_EMIT titleChanged();
     Q_EMIT saveFinished(projectID, ok, error);

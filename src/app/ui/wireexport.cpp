@@ -21,6 +21,7 @@
 #include "export/ui/exportsettingssheet.h"
 #include "model/package/projectpackage.h"
 #include "model/project/projectstate.h"
+#include "platform/docktile.h"
 #include "platform/keychain.h"
 #include "platform/preferences.h"
 #include "platform/prompter.h"
@@ -29,6 +30,7 @@
 #include "preview/previewhooks.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QImage>
 #include <QPainter>
 #include <QFileDialog>
@@ -261,6 +263,15 @@ bool ExportController::processExport(const ExportSettings &settings, const QStri
     ProjectState *state = files.projectState(id);
     if (!state || busy())
         return false;
+    // The task bar shows the export under way; a run that never starts
+    // gives the icon back at once, one that starts when it ends.
+    bool started = false;
+    if (kind == RunKind::Export)
+        DockTile::instance().setDockIconState(QStringLiteral("export"));
+    const auto resetTile = qScopeGuard([&] {
+        if (kind == RunKind::Export && !started)
+            DockTile::instance().resetDockIconProcessComplete();
+    });
     ExportRequest request;
     request.folder = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
     request.projectFilePath = files.documentPath(id);
@@ -341,6 +352,7 @@ bool ExportController::processExport(const ExportSettings &settings, const QStri
             prompter->basicAlert(tr("Zunds Export"), error);
         return false;
     }
+    started = true;
     m_kind = kind;
     if (kind == RunKind::Export) {
         m_lastExportParent = QFileInfo(folder).absolutePath();
@@ -431,6 +443,8 @@ void ExportController::finishRun(bool ok, const ExportReport &report, const QStr
     Prompter *prompter = m_window.document().prompter();
     const RunKind kind = m_kind;
     m_kind = RunKind::Export;
+    if (kind == RunKind::Export)
+        DockTile::instance().resetDockIconProcessComplete();
     if (!ok) {
         if (prompter)
             prompter->basicAlert(tr("The export failed"),

@@ -32,6 +32,7 @@
 #include "platform/keychain.h"
 #include "preview/publish/serverconnections.h"
 #include "platform/desktopapps.h"
+#include "platform/docktile.h"
 #include "platform/preferences.h"
 #include "platform/prompter.h"
 #include "platform/supportpaths.h"
@@ -210,6 +211,7 @@ void PreviewController::togglePreviewMode()
         return;
     shellFlags().previewModeActive = entering;
     toggleMainMenuForPreviewMode(entering);
+    DockTile::instance().setDockIconState(entering ? QStringLiteral("play") : QStringLiteral("normal"));
     showWorkspace(entering);
     if (entering)
         generatePreview();

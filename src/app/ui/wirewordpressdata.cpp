@@ -11,6 +11,7 @@
 #include "cms/cmshooks.h"
 #include "cms/wordpress/ui/wordpresscustomdatamanager.h"
 #include "cms/wordpress/ui/wordpresspanels.h"
+#include "platform/docktile.h"
 #include "platform/prompter.h"
 #include "cms/wordpress/ui/wordpressdataloadingview.h"
 #include "cms/wordpress/ui/wordpressdatapopover.h"
@@ -235,18 +236,22 @@ WordpressDataControls::WordpressDataControls(mainAppWindow &window) : QObject(&w
     connect(m_loader, &WordpressLiveLoader::loadingStarted, this, [this](const QString &, const QString &domain) {
         if (dataLoadingView)
             dataLoadingView->toggleDataLoadingUI(false, domain);
+        DockTile::instance().setDockIconState(QStringLiteral("download"));
         if (wordpressDataPopover)
             wordpressDataPopover->setLoadingText(tr("Fetching Data : %1").arg(domain));
     });
     connect(m_loader, &WordpressLiveLoader::loadingFinished, this, [this](const QString &, const QString &domain) {
         if (dataLoadingView)
             dataLoadingView->toggleDataLoadingUI(true, domain);
+        DockTile::instance().setDockIconState(QStringLiteral("tick"));
         if (wordpressDataPopover)
             wordpressDataPopover->setLoadingText(tr("Data Loaded : %1").arg(domain));
         QPointer<WordpressDataPopover> popover = wordpressDataPopover;
         QTimer::singleShot(2000, this, [this, popover] {
             if (popover && !m_loader->busy())
                 popover->setLoadingText(QString());
+            if (!m_loader->busy())
+                DockTile::instance().setDockIconState(QStringLiteral("normal"));
         });
         Q_EMIT CmsEvents::instance().wordpressDataLoadingEnded();
     });
@@ -258,7 +263,9 @@ WordpressDataControls::WordpressDataControls(mainAppWindow &window) : QObject(&w
         if (wordpressDataPopover)
             wordpressDataPopover->setLoadingText(QString());
         Q_EMIT CmsEvents::instance().wordpressDataLoadingEnded();
+        DockTile::instance().setDockIconState(QStringLiteral("cross"));
         alert(tr("Sorry, Zunds is not able to load any Wordpress data from the domain %1.").arg(domain));
+        DockTile::instance().setDockIconState(QStringLiteral("normal"));
     });
     // A WordPress project read from disk: asked before its site is fetched.
     connect(doc, &ZundsDocument::projectContentShown, this, &WordpressDataControls::askBeforeFirstFetch);

@@ -1,5 +1,6 @@
 // Starts the real Zunds program offscreen with an empty home folder.
 #include "platform/preferences.h"
+#include "support/testenvironment.h"
 #include "support/testzip.h"
 
 #include <gtest/gtest.h>
@@ -52,6 +53,22 @@ protected:
     QString home() const { return dir.path() + "/home"; }
     QString support() const { return home() + "/.local/share/Zunds 7"; }
     QString settingsFile() const { return home() + "/.config/pelmora/Zunds.conf"; }
+
+    // Past the terms and the first-run set-up, the bridge off and every
+    // outside address on a closed local port.
+    void writeLaterStartSettings(const QString &theme = {})
+    {
+        {
+            Preferences prefs(settingsFile());
+            prefs.setBool("termsConditionsAgreeV8", true);
+            prefs.setBool("ZundsAlreadyBeenLaunched", true);
+            prefs.setBool("useMCPServer", false);
+            if (!theme.isEmpty())
+                prefs.setText("AppThemeStyle", theme);
+            prefs.sync();
+        }
+        test::closeOutsideAddresses(settingsFile());
+    }
 
     void start(QProcess &process, const QStringList &args = {})
     {
@@ -118,14 +135,7 @@ TEST_F(ZundsProcessTest, FirstStartShowsTheTermsAndCreatesNothing)
 
 TEST_F(ZundsProcessTest, LaterStartRecreatesTheLogAndTakesFilesFromASecondStart)
 {
-    {
-        Preferences prefs(settingsFile());
-        prefs.setBool("termsConditionsAgreeV8", true);
-        prefs.setBool("ZundsAlreadyBeenLaunched", true);
-        prefs.setBool("useMCPServer", false);
-        prefs.setText("AppThemeStyle", "Dark");
-        prefs.sync();
-    }
+    writeLaterStartSettings("Dark");
     QDir().mkpath(support() + "/logs");
     {
         QFile old(support() + "/logs/runtime.log");
@@ -183,6 +193,16 @@ TEST_F(ZundsProcessTest, LaterStartRecreatesTheLogAndTakesFilesFromASecondStart)
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_TRUE(waitFor(first, "Files handed over: 1"));
 
+    // The start-up checks of the update and notice feeds asked the closed
+    // local port, never the real feeds.
+    EXPECT_TRUE(waitFor(first, "Update check failed"));
+    EXPECT_TRUE(waitFor(first, "Notification fetch error"));
+    QFile after(support() + "/logs/runtime.log");
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    for (const QByteArray &line : after.readAll().split('\n'))
+        if (line.contains("Update check failed") || line.contains("Notification fetch error"))
+            EXPECT_FALSE(line.contains("zunds.app")) << line.toStdString();
+
     quitCleanly(first);
 }
 
@@ -193,13 +213,7 @@ TEST_F(ZundsProcessTest, LaterStartRecreatesTheLogAndTakesFilesFromASecondStart)
 // address the program handed to the desktop is read from its output.
 TEST_F(ZundsProcessTest, PreviewInBrowserFromASecondStartOpensTheServedPage)
 {
-    {
-        Preferences prefs(settingsFile());
-        prefs.setBool("termsConditionsAgreeV8", true);
-        prefs.setBool("ZundsAlreadyBeenLaunched", true);
-        prefs.setBool("useMCPServer", false);
-        prefs.sync();
-    }
+    writeLaterStartSettings();
     const QString bin = dir.path() + "/bin";
     const QString opened = dir.path() + "/opened.txt";
     QDir().mkpath(bin);

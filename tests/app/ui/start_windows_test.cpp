@@ -10,6 +10,7 @@
 #include "app/delegate/ui/startwindow.h"
 #include "app/delegate/ui/termswindow.h"
 #include "app/delegate/ui/widgetdelegatewindows.h"
+#include "controls/appicons.h"
 #include "app/prefs/ui/prefswindow.h"
 #include "components/feskindexstore.h"
 #include "components/feskpaths.h"
@@ -426,6 +427,19 @@ TEST_F(StartWindowsTest, NoticeCardShowsDismissesAndKeepsQuiet)
     start->checkForPushNotifications(feed);
     EXPECT_EQ(start->shownNoticeId(), "b");
     EXPECT_TRUE(start->noticeCard()->url().isEmpty());
+
+    // The action's image names the kind of notice; the kind is its description.
+    const std::pair<const char *, const char *> images[] = {
+        {"purchase", "shopping-cart"}, {"install", "cloud-download"}, {"video", "play"}, {"news", "link"}};
+    for (const auto &[type, glyph] : images) {
+        QVariantMap entry = notice(type, 1, "https://x.example/n").toMap();
+        entry["type"] = type;
+        start->checkForPushNotifications({entry});
+        ASSERT_EQ(start->shownNoticeId(), type);
+        QPushButton *action = start->noticeActionButton();
+        EXPECT_EQ(action->accessibleDescription(), type);
+        EXPECT_EQ(action->icon().pixmap(12, 12).toImage(), appIcon(glyph).pixmap(12, 12).toImage()) << type;
+    }
 }
 
 struct RecordingSounds : SoundPlayer

@@ -6,6 +6,7 @@
 #include "e2esupport.h"
 
 #include "platform/preferences.h"
+#include "support/testenvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -41,9 +42,8 @@ bool prepareBridgePreferences(quint16 port)
     prefs.setBool(QStringLiteral("ZundsAlreadyBeenLaunched"), true);
     prefs.setBool(QStringLiteral("useMCPServer"), true);
     prefs.setNumber(QStringLiteral("MCPBridgeServerPort"), port);
-    prefs.setText(QStringLiteral("pushNotificationHost"), QStringLiteral("http://127.0.0.1:9"));
-    prefs.setText(QStringLiteral("softwareUpdateFeedURL"), QStringLiteral("https://127.0.0.1:9/update.json"));
     prefs.sync();
+    test::closeOutsideAddresses(prefs.filePath());
     return true;
 }
 

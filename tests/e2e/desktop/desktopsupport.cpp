@@ -1,6 +1,7 @@
 #include "desktopsupport.h"
 
 #include "platform/preferences.h"
+#include "support/testenvironment.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -198,9 +199,8 @@ void prepareDesktopPreferences()
     prefs.setBool(QStringLiteral("termsConditionsAgreeV8"), true);
     prefs.setBool(QStringLiteral("ZundsAlreadyBeenLaunched"), true);
     prefs.setBool(QStringLiteral("useMCPServer"), false);
-    prefs.setText(QStringLiteral("pushNotificationHost"), QStringLiteral("http://127.0.0.1:9"));
-    prefs.setText(QStringLiteral("softwareUpdateFeedURL"), QStringLiteral("https://127.0.0.1:9/update.json"));
     prefs.sync();
+    test::closeOutsideAddresses(prefs.filePath());
 }
 
 void DesktopBuilderTest::SetUp()

@@ -20,6 +20,7 @@
 #include "controls/ui/appstyle.h"
 #include "controls/ui/wheelfocusguard.h"
 #include "platform/appearance.h"
+#include "platform/docktile.h"
 #include "platform/pasteboard.h"
 #include "platform/preferences.h"
 #include "platform/supportpaths.h"
@@ -144,6 +145,8 @@ int runZunds(QApplication &app)
     delegate.setSoundPlayer(&sounds);
     NotificationFeed feed(prefs);
     windows.setNotificationFeed(&feed);
+    // Every window and the task bar show the program's own icon.
+    DockTile::instance().setDockIconState(QStringLiteral("normal"));
     SoftwareUpdater updater(prefs);
     windows.setSoftwareUpdater(&updater);
     delegate.hooks.checkForPushNotifications = [&feed, &delegate] {

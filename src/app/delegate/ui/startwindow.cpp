@@ -305,6 +305,12 @@ void StartWindow::loadPushNotification(const QVariantMap &notice)
                             : type == QLatin1String("install") ? tr("Install")
                             : type == QLatin1String("video")   ? tr("Watch")
                                                                : tr("Open"));
+    m_noticeAction->setIcon(appIcon(type == QLatin1String("purchase")  ? QStringLiteral("shopping-cart")
+                                    : type == QLatin1String("install") ? QStringLiteral("cloud-download")
+                                    : type == QLatin1String("video")   ? QStringLiteral("play")
+                                                                       : QStringLiteral("link")));
+    m_noticeAction->setIconSize(QSize(12, 12));
+    m_noticeAction->setAccessibleDescription(type);
     // The notice that was on the card before (at an earlier start too) comes
     // back quietly; a new one arrives with its sound once the window settles.
     const bool shownBefore = m_delegate.prefs().contains(QStringLiteral("lastPushNotificationID"));
