@@ -1,6 +1,7 @@
 #include "export/componenttemplates.h"
 
 #include "model/text/displaytexts.h"
+#include "model/text/resourcenames.h"
 #include "pages/pagenames.h"
 
 #include <QFile>
@@ -231,12 +232,8 @@ ComponentTemplateOutput createCustomFeskExportTemplateFiles(
 
 QString componentTemplateFolder(const QString &fileName)
 {
-    const QString ext = QFileInfo(fileName).suffix().toLower();
-    if (ext == QLatin1String("js") || ext == QLatin1String("json"))
-        return QStringLiteral("js");
-    if (ext == QLatin1String("php"))
-        return QStringLiteral("includes");
-    return QStringLiteral("css");
+    const QString stored = getStorageDirForFileType(fileName);
+    return stored.left(stored.indexOf(QLatin1Char('/')));
 }
 
 } // namespace zunds

@@ -55,6 +55,7 @@ TEST(ResourceNames, FoldersNamesAndQueries)
     EXPECT_EQ(getStorageDirForFileType(QStringLiteral("app.js")), QStringLiteral("js/app.js"));
     EXPECT_EQ(getStorageDirForFileType(QStringLiteral("mail.php")), QStringLiteral("includes/mail.php"));
     EXPECT_EQ(getStorageDirForFileType(QStringLiteral("readme.txt")), QStringLiteral("css/readme.txt"));
+    EXPECT_EQ(getStorageDirForFileType(QStringLiteral("SCRIPT.JS")), QStringLiteral("js/SCRIPT.JS"));
     EXPECT_EQ(checkPathStructure(QStringLiteral("a/b")), QStringLiteral("/a/b"));
     EXPECT_EQ(checkPathStructure(QStringLiteral("/a")), QStringLiteral("/a"));
     EXPECT_EQ(cleanHeadTailString(QStringLiteral("<b>\u00A0\u00A0\u00A0 x\u00A0\u00A0 y")),

@@ -10,10 +10,12 @@ namespace zunds {
 
 QString getStorageDirForFileType(const QString &fileName)
 {
+    // "SCRIPT.JS" is a script too: the ending is read in any case.
     QString folder = QStringLiteral("css");
-    if (fileName.endsWith(QLatin1String(".js")) || fileName.endsWith(QLatin1String(".json")))
+    if (fileName.endsWith(QLatin1String(".js"), Qt::CaseInsensitive)
+        || fileName.endsWith(QLatin1String(".json"), Qt::CaseInsensitive))
         folder = QStringLiteral("js");
-    else if (fileName.endsWith(QLatin1String(".php")))
+    else if (fileName.endsWith(QLatin1String(".php"), Qt::CaseInsensitive))
         folder = QStringLiteral("includes");
     return folder + QLatin1Char('/') + fileName;
 }
