@@ -235,6 +235,19 @@ void wireExtensions(mainAppWindow &window)
             }
         };
 
+    // Any section or component install, however it began (File > Open, the
+    // command line, a second launch, the manager), leaves the store popover
+    // as new: the libraries it offered from have changed.
+    if (SectionWindows *section = sectionWindows(window)) {
+        QPointer<SectionWindows> keepSection(section);
+        QObject::connect(&installer, &ExtensionInstaller::extensionInstalled, section,
+                         [keepSection](const ExtensionInstallResult &result) {
+                             if (keepSection && result.installed
+                                 && (result.kind == ExtensionKind::Section || result.kind == ExtensionKind::Component))
+                                 keepSection->resetProductPopover();
+                         });
+    }
+
     auto *holder = new ExtensionManagerHolder(window);
     QPointer<ExtensionManagerHolder> keep(holder);
     ToolWindowOpeners::instance().registerOpener(toolwindow::extensionManager, ToolWindowOpeners::heldPanelHooks(keep));

@@ -9,14 +9,17 @@
 #include "colours/ui/screensampler.h"
 #include "colours/ui/swatchtiles.h"
 #include "controls/ui/appassetcollectionview.h"
+#include "controls/ui/viewanimations.h"
 #include "inspector/inspectorhooks.h"
 #include "model/identifiers.h"
 #include "model/project/projectstate.h"
 #include "site/sitesettingshooks.h"
 
+#include <QAbstractAnimation>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDragEnterEvent>
+#include <QGraphicsOpacityEffect>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -126,7 +129,8 @@ globalSwatchPicker::globalSwatchPicker(QWidget *parent) : QWidget(parent)
     m_lock->setCheckable(true);
     m_lock->setAccessibleName(QStringLiteral("lock"));
     m_remove = new QPushButton(tr("Delete"), this);
-    auto *add = new QPushButton(tr("Add"), this);
+    m_add = new QPushButton(tr("Add"), this);
+    auto *add = m_add;
     row->addWidget(m_name, 1);
     row->addWidget(m_lock);
     row->addWidget(m_remove);
@@ -143,6 +147,14 @@ globalSwatchPicker::globalSwatchPicker(QWidget *parent) : QWidget(parent)
 
     m_overlay = new QWidget(this);
     auto *grid = new QGridLayout(m_overlay);
+    m_closeAdd = new QToolButton(m_overlay);
+    m_closeAdd->setObjectName(QStringLiteral("closeAddColour"));
+    m_closeAdd->setText(QStringLiteral("\u00D7"));
+    m_closeAdd->setAccessibleName(tr("Close"));
+    m_closeAdd->setToolTip(tr("Close"));
+    m_closeAdd->setAutoRaise(true);
+    grid->addWidget(m_closeAdd, 0, 6, Qt::AlignTop | Qt::AlignRight);
+    connect(m_closeAdd, &QToolButton::clicked, this, &globalSwatchPicker::closeAddColourPopover);
     for (int i = 0; i < baseColours().size(); ++i) {
         const auto &[hex, name] = baseColours().at(i);
         auto *button =
@@ -156,7 +168,7 @@ globalSwatchPicker::globalSwatchPicker(QWidget *parent) : QWidget(parent)
     layout->addWidget(m_overlay);
     m_overlay->hide();
 
-    connect(add, &QPushButton::clicked, m_overlay, &QWidget::show);
+    connect(add, &QPushButton::clicked, this, &globalSwatchPicker::showAddColourPopover);
     connect(m_sets, &QComboBox::activated, this, [this](int index) {
         filterColourPalette(m_sets->itemData(index).toString());
         if (colorPickerWell *well = colorPicker::shared().colorWell())
@@ -377,7 +389,7 @@ void globalSwatchPicker::processAddingNewGlobalSwatch(const Colour &colour, cons
         filterColourPalette(m_activeSetID);
         colorPicker::shared().selectGlobalSwatch(swatch, false);
         setSelectedItem(swatch->swatchID());
-        m_overlay->hide();
+        closeAddColourPopover();
         return;
     }
     ColourDocument *colours = colorPicker::colourDocument();
@@ -391,7 +403,31 @@ void globalSwatchPicker::processAddingNewGlobalSwatch(const Colour &colour, cons
         if (swatch->swatchID() == *id)
             colorPicker::shared().selectGlobalSwatch(swatch, false);
     setSelectedItem(*id);
-    m_overlay->hide();
+    closeAddColourPopover();
+}
+
+void globalSwatchPicker::showAddColourPopover()
+{
+    // A fade-out still running is dropped (its end would hide the overlay).
+    ViewAnimations::sharedAnimationController().fadeIn(m_overlay, 0);
+    m_overlay->show();
+}
+
+void globalSwatchPicker::closeAddColourPopover()
+{
+    if (m_overlay->isHidden())
+        return;
+    ViewAnimations::sharedAnimationController().fadeOut(m_overlay, 0.3f);
+    auto *fade = m_overlay->findChild<QAbstractAnimation *>(QStringLiteral("fade"), Qt::FindDirectChildrenOnly);
+    if (!fade) {
+        m_overlay->hide();
+        return;
+    }
+    connect(fade, &QAbstractAnimation::finished, m_overlay, [overlay = m_overlay] {
+        overlay->hide();
+        if (auto *effect = qobject_cast<QGraphicsOpacityEffect *>(overlay->graphicsEffect()))
+            effect->setOpacity(1.0);
+    });
 }
 
 void globalSwatchPicker::moveSwatchToNewIndex(int from, int to)

@@ -44,6 +44,10 @@ public:
     void reloadGrid();
     // Adds a swatch of a base colour to the active set and links the well.
     void processAddingNewGlobalSwatch(const Colour &colour, const QString &name);
+    // The add button shows the base colour overlay; its close button fades
+    // it out without adding anything.
+    void showAddColourPopover();
+    void closeAddColourPopover();
     void removeGlobalSwatch();
     void toggleLockSwatchName();
     void updateSwatchName(const QString &name);
@@ -59,6 +63,8 @@ public:
     QLineEdit *colorNameLabel() const { return m_name; }
     QToolButton *lockNameBtn() const { return m_lock; }
     QWidget *addColorOverlayView() const { return m_overlay; }
+    QPushButton *addBtn() const { return m_add; }
+    QToolButton *closeAddColourBtn() const { return m_closeAdd; }
     QComboBox *paletteSelectBtn() const { return m_sets; }
     QLabel *infoAlert() const { return m_infoAlert; }
     // A theme well's colours are the theme's own palette, shown whole: the
@@ -83,6 +89,8 @@ private:
     QToolButton *m_lock = nullptr;
     QPushButton *m_remove = nullptr;
     QWidget *m_overlay = nullptr;
+    QPushButton *m_add = nullptr;
+    QToolButton *m_closeAdd = nullptr;
     QLabel *m_infoAlert = nullptr;
     QString m_activeSetID = QStringLiteral("color-set-all");
     QList<swatchObjectPtr> m_shown;

@@ -62,6 +62,7 @@ LibraryGridItem::LibraryGridItem(LibraryGrid *grid, int section, int item, Libra
     m_info->setEnabled(!m_tile.description.isEmpty() && !m_tile.product);
     updateButtons(false);
     connect(m_like, &QToolButton::clicked, this, [this] { Q_EMIT m_grid->tileHeartClicked(this); });
+    m_like->installEventFilter(this);
     connect(m_preview, &QToolButton::clicked, this, [this] { Q_EMIT m_grid->tilePreviewClicked(this); });
     connect(m_info, &QToolButton::clicked, this, [this] { Q_EMIT m_grid->tileInfoClicked(this); });
 }
@@ -153,6 +154,15 @@ void LibraryGridItem::setWiggling(bool on)
     m_wiggle->start();
 }
 
+bool LibraryGridItem::eventFilter(QObject *watched, QEvent *event)
+{
+    // A child widget cannot turn: while the tile wiggles, the heart keeps its
+    // place as the click target but is drawn, turned, by the tile's paint.
+    if (watched == m_like && event->type() == QEvent::Paint && m_wiggle && !m_drawingHeart)
+        return true;
+    return QWidget::eventFilter(watched, event);
+}
+
 void LibraryGridItem::paintEvent(QPaintEvent *)
 {
     // Pictures are decoded from their stored data the first time the tile
@@ -217,6 +227,15 @@ void LibraryGridItem::paintEvent(QPaintEvent *)
         p.setPen(pen);
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(frame.adjusted(-1.5, -1.5, 1.5, 1.5), 8, 8);
+    }
+    if (m_wiggle && m_like->isVisible()) {
+        QPixmap heart(m_like->size() * devicePixelRatioF());
+        heart.setDevicePixelRatio(devicePixelRatioF());
+        heart.fill(Qt::transparent);
+        m_drawingHeart = true;
+        m_like->render(&heart, QPoint(), QRegion(), QWidget::DrawChildren);
+        m_drawingHeart = false;
+        p.drawPixmap(m_like->pos(), heart);
     }
     p.setPen(palette().color(QPalette::WindowText));
     const QRectF label(2, height() - kLabelHeight - 2, width() - 4, kLabelHeight);

@@ -98,6 +98,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void paintPlaceholder(QPainter &p, const QRectF &frame) const;
@@ -115,6 +116,8 @@ private:
     QToolButton *m_info;
     double m_rotation = 0;
     QVariantAnimation *m_wiggle = nullptr;
+    // The heart is drawn by the tile's own paint while it wiggles.
+    bool m_drawingHeart = false;
     QPointer<QPropertyAnimation> m_fade;
 };
 

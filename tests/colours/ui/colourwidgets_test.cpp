@@ -9,9 +9,11 @@
 #include "colours/ui/colourpanels.h"
 #include "colours/ui/cssgradientcontrol.h"
 #include "controls/ui/appassetcollectionview.h"
+#include "controls/ui/viewanimations.h"
 #include "model/project/projectstate.h"
 #include "platform/supportpaths.h"
 
+#include <QAbstractAnimation>
 #include <QApplication>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -25,6 +27,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QSet>
+#include <QToolButton>
 #include <QUndoStack>
 #include <gtest/gtest.h>
 
@@ -500,8 +503,18 @@ TEST_F(ColourWidgets, ThemeWellRenameAndLockReachTheTheme)
 } // namespace
 
 #include "colours/coloursets.h"
+#include "support/comboinput.h"
 
 namespace {
+
+// The base colour overlay fades out; true once it is hidden again.
+bool overlayCloses(globalSwatchPicker *tab)
+{
+    QDeadlineTimer deadline(5000);
+    while (!tab->addColorOverlayView()->isHidden() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return tab->addColorOverlayView()->isHidden();
+}
 
 TEST_F(ColourWidgets, GlobalSwatchTab)
 {
@@ -551,7 +564,7 @@ TEST_F(ColourWidgets, GlobalSwatchTab)
     EXPECT_EQ(purple->swatchName(), QStringLiteral("Purple"));
     EXPECT_EQ(purple->colorSetID(), QStringLiteral("color-set-4"));
     EXPECT_EQ(well->globalSwatchID, purple->swatchID());
-    EXPECT_TRUE(tab->addColorOverlayView()->isHidden());
+    EXPECT_TRUE(overlayCloses(tab));
 
     // Locking plays its sound only when locking.
     tab->setSelectedItem(purple->swatchID());
@@ -718,6 +731,71 @@ TEST_F(ColourWidgets, ALockOrNameFromThePickerShowsInTheColourManager)
     EXPECT_FALSE(manager.nameField()->isEnabled());
     EXPECT_EQ(model.selection(), QList<int>{model.gridIndexOf(QStringLiteral("12"))});
     colorPicker::shared().colorWell()->closePopover();
+}
+
+// The tab used with the mouse and keys only: the set drop-down filters the
+// tiles, Add shows the base colours, the overlay's close button puts them
+// away with nothing added, and a base colour tile adds a swatch to the set
+// shown, links the well and closes the overlay.
+TEST_F(ColourWidgets, TheSwatchTabsAddOverlayCloseAndSetMenuAnswerClicks)
+{
+    state.swatchThumb.at(1)->setColorSetID(QStringLiteral(" color-set-4"));
+    state.swatchColorSetArray = defaultColourSetArray();
+    state.swatchColorSetArray.append(colourSetEntry(QStringLiteral("color-set-4"), QStringLiteral("Brand")));
+    QWidget window;
+    auto *well = new colorPickerWell(&window);
+    well->awakeFromNib();
+    window.show();
+    well->openPopover();
+    QToolButton *swatchesTab = nullptr;
+    for (QToolButton *button : colorPicker::shared().findChildren<QToolButton *>())
+        if (button->text() == QStringLiteral("Global Swatches"))
+            swatchesTab = button;
+    ASSERT_NE(swatchesTab, nullptr);
+    QTest::mouseClick(swatchesTab, Qt::LeftButton);
+    globalSwatchPicker *tab = colorPicker::shared().globalSwatchPickerVC();
+    ASSERT_TRUE(tab->isVisible());
+    QComboBox *sets = tab->paletteSelectBtn();
+    const int brand = sets->findData(QStringLiteral("color-set-4"));
+    ASSERT_GE(brand, 0);
+    ASSERT_TRUE(test::keyComboTo(sets, brand));
+    EXPECT_EQ(tab->activeSetID(), QStringLiteral("color-set-4"));
+    ASSERT_EQ(tab->shownSwatches().size(), 1);
+    EXPECT_EQ(tab->shownSwatches().first()->swatchID(), QStringLiteral("12"));
+
+    const qsizetype before = state.swatchThumb.size();
+    QTest::mouseClick(tab->addBtn(), Qt::LeftButton);
+    ASSERT_TRUE(tab->addColorOverlayView()->isVisible());
+    ASSERT_TRUE(tab->closeAddColourBtn()->isVisible());
+    QTest::mouseClick(tab->closeAddColourBtn(), Qt::LeftButton);
+    EXPECT_TRUE(overlayCloses(tab));
+    EXPECT_EQ(state.swatchThumb.size(), before) << "closing adds nothing";
+    EXPECT_EQ(well->globalSwatchID, QStringLiteral("notGlobalSwatch"));
+
+    // Add again while the close still fades: the overlay stays up.
+    QTest::mouseClick(tab->addBtn(), Qt::LeftButton);
+    QTest::mouseClick(tab->closeAddColourBtn(), Qt::LeftButton);
+    QTest::mouseClick(tab->addBtn(), Qt::LeftButton);
+    auto *green = tab->addColorOverlayView()->findChild<QToolButton *>(QStringLiteral("green"));
+    ASSERT_NE(green, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(tab->addColorOverlayView()->isVisible());
+    EXPECT_DOUBLE_EQ(ViewAnimations::viewOpacity(tab->addColorOverlayView()), 1.0);
+    for (const QAbstractAnimation *fade : tab->addColorOverlayView()->findChildren<QAbstractAnimation *>())
+        EXPECT_NE(fade->state(), QAbstractAnimation::Running) << "a fade left running would hide the overlay";
+
+    QTest::mouseClick(green, Qt::LeftButton);
+    ASSERT_EQ(state.swatchThumb.size(), before + 1);
+    const swatchObjectPtr added = state.swatchThumb.last();
+    EXPECT_EQ(added->swatchName(), QStringLiteral("Green"));
+    EXPECT_EQ(added->hexValue().toLower(), QStringLiteral("#66b73f"));
+    EXPECT_EQ(added->colorSetID(), QStringLiteral("color-set-4"));
+    EXPECT_EQ(well->globalSwatchID, added->swatchID());
+    ASSERT_EQ(tab->shownSwatches().size(), 2);
+    EXPECT_EQ(tab->shownSwatches().last(), added);
+    EXPECT_EQ(tab->colorNameLabel()->text(), QStringLiteral("Green"));
+    EXPECT_TRUE(overlayCloses(tab));
+    well->closePopover();
 }
 
 } // namespace

@@ -490,10 +490,6 @@ TEST(PagesRoad, generateButtonWritesTheDescriptionFromThePagesText)
     LanguageModel::install(nullptr);
 }
 
-// A new project starts with the template chooser over its loaded canvas: no
-// sidebar, its keys in the grid. On Sites, Return takes only the first tile;
-// on Pages, the Code Page tile and Return make the first page a code page,
-// and the new-project window follows.
 // The first time the sheet shows, its grid stays blank for a moment and takes
 // no clicks, while the name, the search and Create keep working: what is
 // typed meanwhile is still there once the tiles come. Later openings show
@@ -574,6 +570,10 @@ TEST(PagesRoad, toggleCustomFesksQuietsTheCustomComponentsAndBringsThemBack)
     }
 }
 
+// A new project starts with the template chooser over its loaded canvas: no
+// sidebar, its keys in the grid. On Sites, Return takes only the first tile;
+// on Pages, the Code Page tile and Return make the first page a code page,
+// and the new-project window follows.
 TEST(PagesRoad, aNewProjectsChooserTakesItsFirstPageByKeys)
 {
     const LibraryGuard installs(

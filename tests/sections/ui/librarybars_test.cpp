@@ -289,6 +289,38 @@ TEST_F(LibraryBars, SectionTilesFadeInAndFavouritesWiggleWhileOrganising)
     EXPECT_GE(low, -0.02 - 1e-9);
     EXPECT_LE(high, 0.02 + 1e-9);
     EXPECT_EQ(other->rotation(), 0.0);
+    // The favourite's heart turns with its tile: where the heart's icon is
+    // solid, the tile grabbed at the two ends of a swing differs (a heart
+    // standing still over the turning tile would be the same there). The
+    // heart is still drawn, and its button is still there to click.
+    QToolButton *heart = favourite->likeBtn();
+    ASSERT_TRUE(heart->isVisible());
+    const QSize iconSize = heart->iconSize();
+    const QImage icon = heart->icon().pixmap(iconSize).toImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(icon.isNull());
+    const QPoint iconAt = heart->pos() + QPoint((heart->width() - icon.width()) / 2, (heart->height() - icon.height()) / 2);
+    auto grabAt = [&](bool left) {
+        EXPECT_TRUE(swungTo(left));
+        return favourite->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    };
+    const QImage leftGrab = grabAt(true);
+    const QImage rightGrab = grabAt(false);
+    int solid = 0, moved = 0, inked = 0;
+    const QRgb ink = icon.pixel(icon.width() / 2, icon.height() / 2);
+    for (int y = 0; y < icon.height(); ++y)
+        for (int x = 0; x < icon.width(); ++x) {
+            if (qAlpha(icon.pixel(x, y)) != 255)
+                continue;
+            ++solid;
+            const QPoint at = iconAt + QPoint(x, y);
+            const QRgb a = leftGrab.pixel(at), b = rightGrab.pixel(at);
+            moved += std::abs(qGray(a) - qGray(b)) > 40;
+            inked += std::abs(qGray(a) - qGray(ink)) < 40;
+        }
+    ASSERT_GT(solid, 10);
+    EXPECT_GT(moved, solid / 10) << "of " << solid << " solid heart pixels";
+    EXPECT_GT(inked, solid / 3) << "the heart is drawn";
+    EXPECT_EQ(favourite->childAt(heart->geometry().center()), heart) << "the heart still takes the click";
     // While organising, hovering a tile offers neither the heart nor the preview.
     hover(other);
     EXPECT_FALSE(other->likeBtn()->isVisible());

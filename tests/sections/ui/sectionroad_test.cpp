@@ -37,8 +37,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTableWidget>
@@ -899,6 +901,63 @@ TEST_F(SectionRoad, TilePreviewAndStoreProductPopovers)
     }));
     EXPECT_TRUE(fetched.contains(QStringLiteral("https://store.example/img/grid.png")));
     EXPECT_FALSE(storeGrid->tile().thumb().isNull());
+}
+
+// A package handed on while a store product's popover waits on its own
+// install (from the command line or a second launch: File > Open's dialog
+// closes the popover itself) leaves the popover as new: closed, its button
+// back and the spinner gone.
+TEST_F(SectionRoad, AnInstallHandedOnResetsTheStoreProductPopover)
+{
+    const QString project = writeProject(dir.filePath(QStringLiteral("Site.zund")),
+                                         QStringLiteral("<div class=\"zund first\"><p>Text</p></div>"));
+    mainAppWindow window;
+    ASSERT_TRUE(openWindow(window, project));
+    SectionWindows *windows = sectionWindows(window);
+    ASSERT_TRUE(openBarFromPage(window, *windows));
+    windows->installProduct = [](const QString &, std::function<void(bool)>) {}; // a download that never ends
+    Preferences().setBool(QStringLiteral("enableStoreSearch"), false);
+    QTest::keyClicks(windows->zundBar()->searchField(), QStringLiteral("pricing"));
+    LibraryGrid *grid = windows->zundBar()->grid();
+    ASSERT_TRUE(waitUntil([&] { return grid->tiles().size() == 1; }));
+    const QString address = QStringLiteral("https://store.example/dl/Hero.zex");
+    windows->zundBar()->populateProductArray({QVariantMap{{"title", "Store Hero"},
+                                                          {"purchaseURL", address},
+                                                          {"storeURL", "https://store.example/hero"},
+                                                          {"price", ""}}});
+    LibraryGridItem *product = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (LibraryGridItem *t : grid->tiles())
+            if (t->tile().product && t->tile().key == address)
+                product = t;
+        return product != nullptr;
+    }));
+    grid->ensureWidgetVisible(product);
+    QTest::mouseClick(product, Qt::LeftButton, {}, QPoint(product->width() / 2, product->height() / 2));
+    QPointer<QFrame> popover = windows->productPopover();
+    ASSERT_FALSE(popover.isNull());
+    popover->setAttribute(Qt::WA_DeleteOnClose, false); // kept to be read after the reset
+    auto *action = popover->findChild<QPushButton *>(QStringLiteral("actionBtn"));
+    auto *spinner = popover->findChild<QProgressBar *>(QStringLiteral("progressSpinner"));
+    ASSERT_TRUE(action && spinner);
+    QTest::mouseClick(action, Qt::LeftButton);
+    ASSERT_TRUE(spinner->isVisibleTo(popover));
+    ASSERT_TRUE(popover->isVisible());
+
+    QTemporaryDir src;
+    writeSection(src.path(), QStringLiteral("x"), record(QStringLiteral("Shared"), QStringLiteral("hero")));
+    QString error;
+    const QString zex = compileExtension(QStringLiteral("zex"), src.filePath(QStringLiteral("x")),
+                                         dir.filePath(QStringLiteral("Shared")), &error);
+    ASSERT_FALSE(zex.isEmpty()) << error.toStdString();
+    prompter.questionAnswers = {true};
+    ProjectFiles::of(window.document()).openFiles({zex});
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(user() + QStringLiteral("/Shared/data.znd")); }));
+    ASSERT_FALSE(popover.isNull());
+    EXPECT_TRUE(waitUntil([&] { return !popover->isVisible(); }));
+    EXPECT_TRUE(action->isVisibleTo(popover));
+    EXPECT_FALSE(spinner->isVisibleTo(popover));
+    delete popover;
 }
 
 // The bar's rows menu in the real window: with no rows stored the bar fills
