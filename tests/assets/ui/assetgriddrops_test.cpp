@@ -666,6 +666,12 @@ void switchProject(ManagerWindow &w)
     w.model.refreshLibrary(kAllAssetGroup);
 }
 
+// Waits for an Embed's end, which may already have come while events ran.
+bool embeddingFinished(QSignalSpy &finished)
+{
+    return !finished.isEmpty() || finished.wait(30000);
+}
+
 } // namespace
 
 TEST(AssetTileEmbed, AnEmbeddingFinishedAfterAProjectSwitchLandsInTheProjectItWasStartedIn)
@@ -685,7 +691,7 @@ TEST(AssetTileEmbed, AnEmbeddingFinishedAfterAProjectSwitchLandsInTheProjectItWa
     EXPECT_GT(redAndDarkPixels(w.manager->assetGrid(), assetGridRowOf(w.model, photo)).first, 100)
         << "the other project's tile of the same file is not being embedded";
 
-    ASSERT_TRUE(finished.wait(30000));
+    ASSERT_TRUE(embeddingFinished(finished));
     EXPECT_TRUE(finished.first().at(1).toBool());
     ASSERT_EQ(w.h.backgroundID, started);
     EXPECT_TRUE(assetEmbeddedFlag(recordOf(w.h.backgroundState, photo)));
@@ -700,7 +706,7 @@ TEST(AssetTileEmbed, AnEmbeddingFinishedAfterAProjectSwitchLandsInTheProjectItWa
     chooseFromTileMenu(*w.manager, assetGridRowOf(w.model, again), "Embed");
     switchProject(w);
     w.h.backgroundID = QStringLiteral("CCCCCCCC"); // the project it was started in is gone
-    ASSERT_TRUE(finished.wait(30000));
+    ASSERT_TRUE(embeddingFinished(finished));
     EXPECT_FALSE(finished.first().at(1).toBool());
     ASSERT_EQ(w.h.alerts.size(), 1);
     EXPECT_TRUE(w.h.alerts.first().contains(QLatin1String("again.png"))) << w.h.alerts.first().toStdString();
@@ -722,7 +728,7 @@ TEST(AssetTileEmbed, EmbedAllWhileATileIsEmbeddingLeavesOneRecordForThePath)
     ASSERT_EQ(w.h.state.projectEmbeddedAssetArray.items().size(), 1u);
     w.h.alerts.clear(); // the question before embedding everything
 
-    ASSERT_TRUE(finished.wait(30000));
+    ASSERT_TRUE(embeddingFinished(finished));
     EXPECT_TRUE(finished.first().at(1).toBool());
     EXPECT_EQ(w.h.state.projectEmbeddedAssetArray.items().size(), 1u);
     EXPECT_TRUE(assetEmbeddedFlag(recordOf(w.h.state, photo)));
@@ -746,7 +752,7 @@ TEST(AssetTileEmbed, AWebAddressKeepsItsSpinnerUntilTheDownloadEnds)
     EXPECT_TRUE(finished.isEmpty()) << "still downloading";
     EXPECT_TRUE(grid->model()->index(row, 0).data(AssetGridModel::EmbeddingRole).toBool());
 
-    ASSERT_TRUE(finished.wait(30000));
+    ASSERT_TRUE(embeddingFinished(finished));
     EXPECT_EQ(finished.first().at(0).toString(), url);
     EXPECT_TRUE(finished.first().at(1).toBool());
     EXPECT_TRUE(assetEmbeddedFlag(recordOf(w.h.state, url)));
