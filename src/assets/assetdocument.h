@@ -167,23 +167,26 @@ public:
     // What became of an embedding run in the background.
     enum class EmbedOutcome
     {
-        Embedded,
-        Failed, // the file could not be read, or nothing was stored
-        Gone,   // the asset, or its project, is no longer the active one's
+        Embedded,      // stored, or the asset had been embedded meanwhile
+        Failed,        // the file could not be read, or nothing was stored
+        Gone,          // the project no longer holds the asset
+        ProjectClosed, // the project was closed before the bytes arrived
     };
-    // convertAssetToData for a local file without blocking the window: the
-    // file is read (and recompressed) by a worker thread, and the bytes are
-    // stored on the main thread when they arrive, provided the project that
-    // was active at the start still is and still holds the asset, whether or
-    // not `context` is still there. `done` runs on the main thread unless
-    // `context` has gone by then. A web
-    // address is handed to convertAssetToData and reported as Failed at once.
+    // convertAssetToData without blocking the window: a local file is read
+    // (and recompressed) by a worker thread, a web address is downloaded, and
+    // the bytes are stored on the main thread when they arrive, into the
+    // project that was active at the start (also when another project has
+    // become active since), provided it is still open and still holds the
+    // asset. An asset embedded meanwhile (by "Embed All") is not stored twice.
+    // The bytes are stored whether or not `context` is still there; `done`
+    // runs on the main thread unless `context` has gone by then.
     void convertAssetToDataInBackground(const QString &path, bool compress, QObject *context,
                                         std::function<void(EmbedOutcome)> done);
     void bulkEmbedAssets();
-    // Embeds bytes for an asset record of the active project at `path`
-    // (flagged, stored, given a working copy); false when nothing was stored.
-    bool embedBytes(const QString &path, const QByteArray &bytes);
+    // Embeds bytes for an asset record of the active project (or of the open
+    // project `projectID`) at `path` (flagged, stored, given a working copy);
+    // false when nothing was stored.
+    bool embedBytes(const QString &path, const QByteArray &bytes, const QString &projectID = QString());
     void removeDupEmbeddedAssets();
     // Finishes embeddings a background step made (records flagged, copies made).
     void completeEmbeddedRecords(const QString &projectID);

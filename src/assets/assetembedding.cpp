@@ -100,40 +100,52 @@ bool AssetDocument::convertAssetToData(const QString &path, bool compress)
 void AssetDocument::convertAssetToDataInBackground(const QString &path, bool compress, QObject *context,
                                                    std::function<void(EmbedOutcome)> done)
 {
-    if (path.isEmpty() || isHostedPath(path)) {
-        convertAssetToData(path, compress);
+    if (path.isEmpty()) {
         done(EmbedOutcome::Failed);
         return;
     }
     const QString projectID = activeProjectID();
     QPointer<QObject> guard(context);
-    auto *watcher = new QFutureWatcher<QByteArray>(this);
-    connect(watcher, &QFutureWatcher<QByteArray>::finished, this, [this, watcher, guard, path, projectID, done] {
-        const QByteArray bytes = watcher->result();
-        watcher->deleteLater();
-        bool present = activeProjectID() == projectID;
-        if (present)
-            withActive([&](ProjectState &state, SessionContainers &, WorkingCopies &) {
+    // Stores the bytes in the project the embedding was started in. The bytes
+    // are stored even when the asker has gone: the project was marked unsaved
+    // for them.
+    auto finish = [this, guard, path, projectID, done](const QByteArray &bytes) {
+        bool open = false, present = false, embedded = false;
+        if (m_host.withProject && !projectID.isEmpty())
+            open = m_host.withProject(projectID, [&](ProjectState &state, SessionContainers &) {
                 present = indexOfAssetPath(state.projectAssetArray, path) >= 0;
+                embedded = present && isEmbeddedAsset(state, path);
             });
-        // The bytes are stored even when the asker has gone: the project was
-        // marked unsaved for them.
-        const EmbedOutcome outcome = !present               ? EmbedOutcome::Gone
-                                     : embedBytes(path, bytes) ? EmbedOutcome::Embedded
-                                                               : EmbedOutcome::Failed;
+        const EmbedOutcome outcome = !open                               ? EmbedOutcome::ProjectClosed
+                                     : !present                          ? EmbedOutcome::Gone
+                                     : embedded                          ? EmbedOutcome::Embedded
+                                     : embedBytes(path, bytes, projectID) ? EmbedOutcome::Embedded
+                                                                         : EmbedOutcome::Failed;
         if (guard)
             done(outcome);
+    };
+    if (isHostedPath(path)) {
+        downloadAssetData(QUrl(path), DownloadLimits{}, this,
+                          [finish](DownloadResult r) { finish(r.data ? *r.data : QByteArray()); });
+        return;
+    }
+    auto *watcher = new QFutureWatcher<QByteArray>(this);
+    connect(watcher, &QFutureWatcher<QByteArray>::finished, this, [watcher, finish] {
+        const QByteArray bytes = watcher->result();
+        watcher->deleteLater();
+        finish(bytes);
     });
     watcher->setFuture(QtConcurrent::run([path, compress] { return readAssetBytes(path, compress); }));
 }
 
-bool AssetDocument::embedBytes(const QString &path, const QByteArray &bytes)
+bool AssetDocument::embedBytes(const QString &path, const QByteArray &bytes, const QString &projectID)
 {
+    const QString target = projectID.isEmpty() ? activeProjectID() : projectID;
     if (bytes.isEmpty())
         return false;
     QString copy, source, escaped;
     bool appended = false;
-    withActive([&](ProjectState &state, SessionContainers &, WorkingCopies &copies) {
+    withProjectCopies(target, [&](ProjectState &state, SessionContainers &, WorkingCopies &copies) {
         const int index = indexOfAssetPath(state.projectAssetArray, path);
         if (index < 0)
             return; // nothing is embedded for a path that is not an asset yet
@@ -163,9 +175,8 @@ bool AssetDocument::embedBytes(const QString &path, const QByteArray &bytes)
     });
     if (appended && !copy.isEmpty()) {
         // After the current event, as the page may still be taking the asset in.
-        const QString projectID = m_host.activeProjectID ? m_host.activeProjectID() : QString();
-        QTimer::singleShot(0, this, [this, projectID, copy, source, escaped] {
-            js(projectID, QStringLiteral("ROIS(%1,%2,%3)").arg(jsLiteral(copy), jsLiteral(source), jsLiteral(escaped)));
+        QTimer::singleShot(0, this, [this, target, copy, source, escaped] {
+            js(target, QStringLiteral("ROIS(%1,%2,%3)").arg(jsLiteral(copy), jsLiteral(source), jsLiteral(escaped)));
         });
     }
     return appended;

@@ -96,14 +96,17 @@ void AssetGridModel::clearCache()
     m_hosted.clear();
 }
 
-void AssetGridModel::setEmbedding(const QString &recordPath, bool embedding)
+void AssetGridModel::setEmbedding(const QString &projectID, const QString &recordPath, bool embedding)
 {
-    if (embedding == m_embedding.contains(recordPath))
+    const QString key = embeddingKey(projectID, recordPath);
+    if (embedding == m_embedding.contains(key))
         return;
     if (embedding)
-        m_embedding.insert(recordPath);
+        m_embedding.insert(key);
     else
-        m_embedding.remove(recordPath);
+        m_embedding.remove(key);
+    if (projectID != m_model.document().activeProjectID())
+        return;
     for (int i = 0; i < rowCount(); ++i)
         if (assetPath(m_model.filteredAssetArray().at(i)) == recordPath)
             refreshRows({i});
@@ -187,7 +190,7 @@ QVariant AssetGridModel::data(const QModelIndex &index, int role) const
         return !QFileInfo::exists(m_model.displayPath(record));
     }
     case EmbeddingRole:
-        return m_embedding.contains(stored);
+        return m_embedding.contains(embeddingKey(m_model.document().activeProjectID(), stored));
     case SizeMBRole:
         return double(QFileInfo(m_model.displayPath(record)).size()) / 1048576.0;
     case LargeRole: {

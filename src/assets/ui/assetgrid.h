@@ -49,13 +49,21 @@ public:
     void refreshRows(const QList<int> &rows);
     // Forgets cached pictures (a file was replaced).
     void clearCache();
-    // Marks the asset at the record path as being embedded, or no longer.
-    void setEmbedding(const QString &recordPath, bool embedding);
-    bool isEmbedding(const QString &recordPath) const { return m_embedding.contains(recordPath); }
+    // Marks the asset at the record path of a project as being embedded, or
+    // no longer; the active project's tiles show it.
+    void setEmbedding(const QString &projectID, const QString &recordPath, bool embedding);
+    bool isEmbedding(const QString &projectID, const QString &recordPath) const
+    {
+        return m_embedding.contains(embeddingKey(projectID, recordPath));
+    }
     bool anyEmbedding() const { return !m_embedding.isEmpty(); }
 
 private:
     QImage thumbnail(int row) const;
+    static QString embeddingKey(const QString &projectID, const QString &recordPath)
+    {
+        return projectID + QLatin1Char('\n') + recordPath;
+    }
 
     AssetManagerModel &m_model;
     mutable QHash<QString, QImage> m_cache; // by shown path and modification time

@@ -754,23 +754,27 @@ void newAssetManager::showTileMenu(int row, const QPoint &globalPosition)
 
 void newAssetManager::embedAssetInProject(const QString &path)
 {
-    if (m_gridModel->isEmbedding(path))
-        return;
     const auto &host = m_model.document().host();
-    m_gridModel->setEmbedding(path, true);
+    const QString projectID = m_model.document().activeProjectID();
+    if (m_gridModel->isEmbedding(projectID, path))
+        return;
+    m_gridModel->setEmbedding(projectID, path, true);
     if (!m_spinnerTimer.isActive())
         m_spinnerTimer.start();
-    if (host.setProjectStateUnsaved && host.activeProjectID)
-        host.setProjectStateUnsaved(host.activeProjectID());
+    if (host.setProjectStateUnsaved)
+        host.setProjectStateUnsaved(projectID);
     m_model.document().convertAssetToDataInBackground(
-        path, true, this, [this, path](AssetDocument::EmbedOutcome outcome) {
-            m_gridModel->setEmbedding(path, false);
+        path, true, this, [this, projectID, path](AssetDocument::EmbedOutcome outcome) {
+            m_gridModel->setEmbedding(projectID, path, false);
             if (!m_gridModel->anyEmbedding())
                 m_spinnerTimer.stop();
             const auto &host = m_model.document().host();
-            if (outcome == AssetDocument::EmbedOutcome::Failed && !isHostedPath(path) && host.errorAlert)
+            const QString name = path.section(QLatin1Char('/'), -1);
+            if (outcome == AssetDocument::EmbedOutcome::Failed && host.errorAlert)
+                host.errorAlert(tr("The file (%1) could not be embedded in the project.").arg(name));
+            else if (outcome == AssetDocument::EmbedOutcome::ProjectClosed && host.errorAlert)
                 host.errorAlert(
-                    tr("The file (%1) could not be embedded in the project.").arg(path.section(QLatin1Char('/'), -1)));
+                    tr("The file (%1) was not embedded: its project was closed before the file was read.").arg(name));
             m_model.reloadAssetGroup();
             Q_EMIT assetEmbeddingFinished(path, outcome == AssetDocument::EmbedOutcome::Embedded);
         });

@@ -7,6 +7,7 @@
 
 #include "assets/assetmanagermodel.h"
 #include "assets/assetrecords.h"
+#include "assets/ui/assetgrid.h"
 #include "assets/ui/assetpreviewview.h"
 #include "assets/ui/newassetmanager.h"
 #include "controls/ui/appassetcollectionview.h"
@@ -652,4 +653,109 @@ TEST(AssetTileEmbed, AnEmbeddingStartedInAWindowThatClosesStillLandsInTheProject
     w.manager.reset();
     EXPECT_TRUE(waitUntil([&] { return assetEmbeddedFlag(recordOf(w.h.state, photo)); }));
     EXPECT_EQ(w.h.state.projectEmbeddedAssetArray.items().size(), 1u);
+}
+
+namespace {
+
+// The other open project becomes the active one, as a switch of project tabs does.
+void switchProject(ManagerWindow &w)
+{
+    std::swap(w.h.activeID, w.h.backgroundID);
+    std::swap(w.h.state, w.h.backgroundState);
+    std::swap(w.h.session, w.h.backgroundSession);
+    w.model.refreshLibrary(kAllAssetGroup);
+}
+
+// Waits for an Embed's end, which may already have come while events ran.
+bool embeddingFinished(QSignalSpy &finished)
+{
+    return !finished.isEmpty() || finished.wait(30000);
+}
+
+} // namespace
+
+TEST(AssetTileEmbed, AnEmbeddingFinishedAfterAProjectSwitchLandsInTheProjectItWasStartedIn)
+{
+    ManagerWindow w;
+    const QString photo = writeNoisyRedPhoto(w.h.file(QStringLiteral("photo.png")), QSize(1200, 800));
+    const QString again = writeNoisyRedPhoto(w.h.file(QStringLiteral("again.png")), QSize(1200, 800));
+    w.model.processAddingNewAsset(photo, false);
+    w.model.processAddingNewAsset(again, false);
+    w.h.addRecord(photo, QString(), &w.h.backgroundState); // the other project links the same file
+    w.open();
+    QSignalSpy finished(w.manager.get(), &newAssetManager::assetEmbeddingFinished);
+    chooseFromTileMenu(*w.manager, assetGridRowOf(w.model, photo), "Embed");
+    const QString started = w.h.activeID;
+    switchProject(w);
+    QApplication::processEvents();
+    EXPECT_GT(redAndDarkPixels(w.manager->assetGrid(), assetGridRowOf(w.model, photo)).first, 100)
+        << "the other project's tile of the same file is not being embedded";
+
+    ASSERT_TRUE(embeddingFinished(finished));
+    EXPECT_TRUE(finished.first().at(1).toBool());
+    ASSERT_EQ(w.h.backgroundID, started);
+    EXPECT_TRUE(assetEmbeddedFlag(recordOf(w.h.backgroundState, photo)));
+    EXPECT_EQ(w.h.backgroundState.projectEmbeddedAssetArray.items().size(), 1u);
+    EXPECT_FALSE(assetEmbeddedFlag(recordOf(w.h.state, photo)));
+    EXPECT_EQ(w.h.state.projectEmbeddedAssetArray.items().size(), 0u);
+    EXPECT_TRUE(w.h.alerts.isEmpty()) << w.h.alerts.join(QLatin1Char('\n')).toStdString();
+
+    // Closed before the file was read: the user is told it was not embedded.
+    switchProject(w);
+    finished.clear();
+    chooseFromTileMenu(*w.manager, assetGridRowOf(w.model, again), "Embed");
+    switchProject(w);
+    w.h.backgroundID = QStringLiteral("CCCCCCCC"); // the project it was started in is gone
+    ASSERT_TRUE(embeddingFinished(finished));
+    EXPECT_FALSE(finished.first().at(1).toBool());
+    ASSERT_EQ(w.h.alerts.size(), 1);
+    EXPECT_TRUE(w.h.alerts.first().contains(QLatin1String("again.png"))) << w.h.alerts.first().toStdString();
+    EXPECT_TRUE(w.h.alerts.first().contains(QLatin1String("not embedded"))) << w.h.alerts.first().toStdString();
+}
+
+TEST(AssetTileEmbed, EmbedAllWhileATileIsEmbeddingLeavesOneRecordForThePath)
+{
+    ManagerWindow w;
+    // Large enough to be compressed by the tile's Embed, and stored as it is by Embed All.
+    Preferences().setBool(QStringLiteral("autoCompressAssets"), true);
+    const QString photo = writeNoisyRedPhoto(w.h.file(QStringLiteral("photo.png")), QSize(1800, 700));
+    w.model.processAddingNewAsset(photo, false);
+    w.open();
+    QSignalSpy finished(w.manager.get(), &newAssetManager::assetEmbeddingFinished);
+    chooseFromTileMenu(*w.manager, assetGridRowOf(w.model, photo), "Embed");
+    w.h.answers = {true};
+    w.h.doc->bulkEmbedAssets();
+    ASSERT_EQ(w.h.state.projectEmbeddedAssetArray.items().size(), 1u);
+    w.h.alerts.clear(); // the question before embedding everything
+
+    ASSERT_TRUE(embeddingFinished(finished));
+    EXPECT_TRUE(finished.first().at(1).toBool());
+    EXPECT_EQ(w.h.state.projectEmbeddedAssetArray.items().size(), 1u);
+    EXPECT_TRUE(assetEmbeddedFlag(recordOf(w.h.state, photo)));
+    EXPECT_TRUE(w.h.alerts.isEmpty()) << w.h.alerts.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST(AssetTileEmbed, AWebAddressKeepsItsSpinnerUntilTheDownloadEnds)
+{
+    ManagerWindow w;
+    QFile picture(writeNoisyRedPhoto(w.h.file(QStringLiteral("web.png")), QSize(400, 300)));
+    ASSERT_TRUE(picture.open(QIODevice::ReadOnly));
+    LoopbackServer server(picture.readAll());
+    const QString url = server.url(QStringLiteral("photo.png"));
+    w.h.addRecord(url);
+    w.open();
+    appAssetCollectionView *grid = w.manager->assetGrid();
+    const int row = assetGridRowOf(w.model, url);
+    ASSERT_GE(row, 0);
+    QSignalSpy finished(w.manager.get(), &newAssetManager::assetEmbeddingFinished);
+    chooseFromTileMenu(*w.manager, row, "Embed");
+    EXPECT_TRUE(finished.isEmpty()) << "still downloading";
+    EXPECT_TRUE(grid->model()->index(row, 0).data(AssetGridModel::EmbeddingRole).toBool());
+
+    ASSERT_TRUE(embeddingFinished(finished));
+    EXPECT_EQ(finished.first().at(0).toString(), url);
+    EXPECT_TRUE(finished.first().at(1).toBool());
+    EXPECT_TRUE(assetEmbeddedFlag(recordOf(w.h.state, url)));
+    EXPECT_EQ(w.h.state.projectEmbeddedAssetArray.items().size(), 1u);
+    EXPECT_FALSE(grid->model()->index(assetGridRowOf(w.model, url), 0).data(AssetGridModel::EmbeddingRole).toBool());
 }

@@ -5,6 +5,7 @@
 #include "app/shell/ui/toolwindow.h"
 #include "assets/editor/imageeditormodel.h"
 #include "assets/editor/ui/adjustmenttable.h"
+#include "assets/editor/ui/editorcanvas.h"
 #include "assets/editor/ui/imageeditor.h"
 #include "controls/ui/appstyle.h"
 #include "controls/ui/valuefields.h"
@@ -296,4 +297,55 @@ TEST_F(EditorControls, TheRatioPopUpShapesTheCropAndEscapeLeavesCropMode)
     ASSERT_TRUE(idle());
     EXPECT_EQ(editor->widthField()->text(), QStringLiteral("800"));
     EXPECT_EQ(editor->heightField()->text(), QStringLiteral("400"));
+}
+
+TEST_F(EditorControls, APressOnTheCropFrameGrabsTheHandleWhoseAreaHoldsThePoint)
+{
+    load(QSize(800, 800));
+    QTest::mouseClick(editor->cropButton(), Qt::LeftButton);
+    ASSERT_TRUE(model->cropMode());
+    imageEditorCanvas *canvas = editor->canvas();
+    const QRectF start = model->imageFrame().adjusted(60, 60, -60, -60);
+    // Offsets from the crop rectangle's corners (y up); which sides a small
+    // drag from there moves: L, R, B(ottom), T(op).
+    struct Case
+    {
+        const char *what;
+        double fromX;
+        double fx; // 0: from the left side, 1: from the right side
+        double fromY;
+        double fy; // 0: from the bottom, 1: from the top
+        const char *sides;
+    };
+    const Case cases[] = {
+        {"bottom-left corner", 1.5, 0, 13.5, 0, "LB"},
+        {"top-right corner", 12.5, 1, 13.5, 1, "RT"},
+        {"left edge above its corner's gap", 3, 0, 26, 0, "L"},
+        {"between the left corner and edge", 3, 0, 20, 0, ""},
+        {"right edge", 12.5, 1, -100, 1, "R"},
+        {"top edge", 30, 0, 13, 1, "T"},
+        {"the middle reaching the right side", -0.5, 1, -100, 1, "LRBT"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        model->setCropModeRect(start);
+        const QRectF before = model->cropRect();
+        const QPointF at(before.x() + c.fromX + c.fx * before.width(), before.y() + c.fromY + c.fy * before.height());
+        const QPoint press = canvas->toWidget(QRectF(at, QSizeF(0, 0))).topLeft().toPoint();
+        const QPoint to = press + QPoint(8, 8);
+        QTest::mousePress(canvas, Qt::LeftButton, {}, press);
+        QTest::mouseMove(canvas, to);
+        QTest::mouseRelease(canvas, Qt::LeftButton, {}, to);
+        const QRectF after = model->cropRect();
+        QString moved;
+        if (after.left() != before.left())
+            moved += QLatin1Char('L');
+        if (after.right() != before.right())
+            moved += QLatin1Char('R');
+        if (after.top() != before.top()) // the model's y is up: top() is the bottom side
+            moved += QLatin1Char('B');
+        if (after.bottom() != before.bottom())
+            moved += QLatin1Char('T');
+        EXPECT_EQ(moved, QLatin1String(c.sides));
+    }
 }

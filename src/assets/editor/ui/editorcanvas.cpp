@@ -67,39 +67,28 @@ QRectF imageEditorCanvas::toWidget(const QRectF &r) const
 
 QRectF imageEditorCanvas::handleFrame(CropHandle handle) const
 {
+    // Each frame as offsets from the crop rectangle (x, y, w, h), y up: the
+    // origin is (x + ox + fx·w, y + oy + fy·h) and the size (sw + gw·w,
+    // sh + gh·h), clamped at zero.
+    struct Frame
+    {
+        double ox, fx, oy, fy, sw, gw, sh, gh;
+    };
+    static constexpr Frame kFrames[] = {
+        {13, 0, 13, 0, -12, 1, -12, 1},             // centre
+        {1, 0, 25, 0, kHandle, 0, -36, 1},          // left
+        {1, 1, 25, 0, kHandle, 0, -36, 1},          // right
+        {25, 0, 2, 1, -36, 1, kHandle, 0},          // top
+        {25, 0, 2, 0, -36, 1, kHandle, 0},          // bottom
+        {1, 0, 2, 1, kHandle, 0, kHandle, 0},       // top-left
+        {1, 0, 2, 0, kHandle, 0, kHandle, 0},       // bottom-left
+        {1, 1, 2, 1, kHandle, 0, kHandle, 0},       // top-right
+        {1, 1, 2, 0, kHandle, 0, kHandle, 0},       // bottom-right
+    };
     const QRectF c = m_model.cropRect();
-    const double x = c.x(), y = c.y(), w = c.width(), h = c.height();
-    QRectF r;
-    switch (handle) {
-    case CropHandle::Centre:
-        r = QRectF(x + kHandle, y + kHandle, std::max(0.0, w - 2 * kHandle), std::max(0.0, h - 2 * kHandle));
-        break;
-    case CropHandle::Left:
-        r = QRectF(x, y + kHandle, kHandle, std::max(0.0, h - 2 * kHandle));
-        break;
-    case CropHandle::Right:
-        r = QRectF(x + w, y + kHandle, kHandle, std::max(0.0, h - 2 * kHandle));
-        break;
-    case CropHandle::Top:
-        r = QRectF(x + kHandle, y + h, std::max(0.0, w - 2 * kHandle), kHandle);
-        break;
-    case CropHandle::Bottom:
-        r = QRectF(x + kHandle, y, std::max(0.0, w - 2 * kHandle), kHandle);
-        break;
-    case CropHandle::TopLeft:
-        r = QRectF(x, y + h, kHandle, kHandle);
-        break;
-    case CropHandle::BottomLeft:
-        r = QRectF(x, y, kHandle, kHandle);
-        break;
-    case CropHandle::TopRight:
-        r = QRectF(x + w, y + h, kHandle, kHandle);
-        break;
-    case CropHandle::BottomRight:
-        r = QRectF(x + w, y, kHandle, kHandle);
-        break;
-    }
-    return toWidget(r);
+    const Frame &f = kFrames[int(handle)];
+    return toWidget(QRectF(c.x() + f.ox + f.fx * c.width(), c.y() + f.oy + f.fy * c.height(),
+                           std::max(0.0, f.sw + f.gw * c.width()), std::max(0.0, f.sh + f.gh * c.height())));
 }
 
 int imageEditorCanvas::handleAt(const QPoint &position) const
