@@ -551,6 +551,12 @@ TEST_F(StartWindowsTest, NoticeCardFadesInAboveTheShortenedPaneAndOutAtItsCloseB
     EXPECT_EQ(paneShort.height(), paneBefore.height() - start->noticeCardSpace());
     // The card lies in the room it was given.
     EXPECT_LE(card->geometry().bottom(), paneShort.top());
+    // While it is scaled down, the card's edge shows what lies behind it.
+    const QPoint edge = card->mapTo(start, QPoint(card->width() / 40, card->height() / 2));
+    const QColor full = start->grab().toImage().pixelColor(edge);
+    ViewAnimations::sharedAnimationController().fadeScale(card, true, 0.001, 0.9, 0.9);
+    ASSERT_TRUE(waitUntil([&] { return ViewAnimations::viewOpacity(card) == 1.0; }));
+    EXPECT_NE(start->grab().toImage().pixelColor(edge), full);
 
     QPushButton *close = start->noticeCloseButton();
     ASSERT_FALSE(close->icon().isNull());

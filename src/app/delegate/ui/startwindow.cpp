@@ -130,6 +130,40 @@ private:
     std::function<void()> m_relayout;
 };
 
+// The card's fade, drawn at the zoom the view animations give the card (about
+// its centre), so that it can grow into place as it fades in.
+class ZoomingFade : public QGraphicsOpacityEffect
+{
+public:
+    explicit ZoomingFade(QWidget *view) : QGraphicsOpacityEffect(view), m_view(view) {}
+
+protected:
+    void draw(QPainter *painter) override
+    {
+        const double scale = ViewAnimations::viewScale(m_view);
+        if (qFuzzyCompare(scale, 1.0)) {
+            QGraphicsOpacityEffect::draw(painter);
+            return;
+        }
+        QPoint offset;
+        const QPixmap pixmap = sourcePixmap(Qt::LogicalCoordinates, &offset);
+        if (pixmap.isNull())
+            return;
+        painter->save();
+        painter->setOpacity(painter->opacity() * opacity());
+        painter->setRenderHint(QPainter::SmoothPixmapTransform);
+        const QPointF centre = QRectF(QPointF(offset), pixmap.deviceIndependentSize()).center();
+        painter->translate(centre);
+        painter->scale(scale, scale);
+        painter->translate(-centre);
+        painter->drawPixmap(offset, pixmap);
+        painter->restore();
+    }
+
+private:
+    QWidget *m_view;
+};
+
 // The opacity a control is drawn with, set at once.
 void setDrawnOpacity(QWidget *view, double opacity)
 {
@@ -319,6 +353,7 @@ QWidget *StartWindow::buildNoticeCard()
     layout->addWidget(m_noticeAction, 0, Qt::AlignRight);
     connect(close, &QPushButton::clicked, this, &StartWindow::dismissNotification);
     connect(m_noticeAction, &QPushButton::clicked, m_noticeCard, &BentoTile::followLink);
+    m_noticeCard->setGraphicsEffect(new ZoomingFade(m_noticeCard));
     m_noticeCard->hide();
     m_noticeCard->raise();
     return m_noticeCard;
