@@ -41,6 +41,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -385,6 +386,12 @@ TEST_F(StartWindowsTest, NewOpenAndPreferencesHandOver)
     EXPECT_TRUE(run.windows.prefsWindow()->isVisible());
 }
 
+// The card's sequences end with a signal; this waits for one more of them.
+bool waitForSignal(QSignalSpy &spy, qsizetype count = 1)
+{
+    return waitUntil([&] { return spy.count() >= count; }, 20000);
+}
+
 TEST_F(StartWindowsTest, NoticeCardShowsDismissesAndKeepsQuiet)
 {
     agreedAndSetUp();
@@ -404,20 +411,26 @@ TEST_F(StartWindowsTest, NoticeCardShowsDismissesAndKeepsQuiet)
     };
     const QVariantList feed = {notice("a", 2, "https://x.example/a?q=1"),
                                notice("b", 5, "file:///etc/passwd"), notice("c", 1, "")};
+    QSignalSpy shown(start, &StartWindow::noticeCardShown);
+    QSignalSpy hidden(start, &StartWindow::noticeCardHidden);
     start->checkForPushNotifications(feed);
     EXPECT_TRUE(start->noticeCard()->isVisible());
     EXPECT_EQ(start->shownNoticeId(), "a");
     EXPECT_EQ(start->noticeCard()->url(), "https://x.example/a?q=1&utm_source=com.pelmora.zunds");
     EXPECT_EQ(prefs.stringValue("lastPushNotificationID"), "a");
+    ASSERT_TRUE(waitForSignal(shown, 1));
 
     start->dismissNotification();
+    ASSERT_TRUE(waitForSignal(hidden, 1));
     EXPECT_FALSE(start->noticeCard()->isVisible());
     EXPECT_EQ(prefs.arrayValue("dismissedPushNotifications"), QVariantList{"a"});
     // Within the quiet week only the urgent notice (priority 1) shows.
     start->checkForPushNotifications(feed);
     EXPECT_EQ(start->shownNoticeId(), "c");
     EXPECT_FALSE(start->noticeActionButton()->isVisibleTo(start->noticeCard()));
+    ASSERT_TRUE(waitForSignal(shown, 2));
     start->dismissNotification();
+    ASSERT_TRUE(waitForSignal(hidden, 2));
     // A dismissed notice never comes back as the last one shown.
     start->checkForPushNotifications({});
     EXPECT_FALSE(start->noticeCard()->isVisible());
@@ -427,19 +440,25 @@ TEST_F(StartWindowsTest, NoticeCardShowsDismissesAndKeepsQuiet)
     start->checkForPushNotifications(feed);
     EXPECT_EQ(start->shownNoticeId(), "b");
     EXPECT_TRUE(start->noticeCard()->url().isEmpty());
+    ASSERT_TRUE(waitForSignal(shown, 3));
 
-    // The action's image names the kind of notice; the kind is its description.
+    // The action's image names the kind of notice; the kind is its
+    // description. Each new notice replaces the one on the card after it
+    // faded away.
     const std::pair<const char *, const char *> images[] = {
         {"purchase", "shopping-cart"}, {"install", "cloud-download"}, {"video", "play"}, {"news", "link"}};
+    qsizetype shownSoFar = shown.count();
     for (const auto &[type, glyph] : images) {
         QVariantMap entry = notice(type, 1, "https://x.example/n").toMap();
         entry["type"] = type;
         start->checkForPushNotifications({entry});
+        ASSERT_TRUE(waitForSignal(shown, ++shownSoFar)) << type;
         ASSERT_EQ(start->shownNoticeId(), type);
         QPushButton *action = start->noticeActionButton();
         EXPECT_EQ(action->accessibleDescription(), type);
         EXPECT_EQ(action->icon().pixmap(12, 12).toImage(), appIcon(glyph).pixmap(12, 12).toImage()) << type;
     }
+    EXPECT_EQ(hidden.count(), 2);
 }
 
 struct RecordingSounds : SoundPlayer
@@ -472,9 +491,11 @@ TEST_F(StartWindowsTest, NoticeCardSkipsInstalledComponentsAndSoundsOnlyForNewNo
         Run run(prefs);
         StartWindow *start = run.launch(&sounds);
         ASSERT_NE(start, nullptr);
+        QSignalSpy shown(start, &StartWindow::noticeCardShown);
         start->checkForPushNotifications(feed);
         EXPECT_EQ(start->shownNoticeId(), "other");
-        ASSERT_TRUE(waitUntil([&] { return sounds.played.contains("push_notification"); }, 5000));
+        ASSERT_TRUE(waitForSignal(shown));
+        EXPECT_EQ(sounds.played, QStringList{"push_notification"});
     }
     sounds.played.clear();
     {
@@ -482,19 +503,72 @@ TEST_F(StartWindowsTest, NoticeCardSkipsInstalledComponentsAndSoundsOnlyForNewNo
         Run run(prefs);
         StartWindow *start = run.launch(&sounds);
         ASSERT_NE(start, nullptr);
+        QSignalSpy shown(start, &StartWindow::noticeCardShown);
+        QSignalSpy hidden(start, &StartWindow::noticeCardHidden);
         start->checkForPushNotifications(feed);
         ASSERT_EQ(start->shownNoticeId(), "other");
-        EXPECT_FALSE(start->findChild<QTimer *>("noticeSoundTimer")->isActive());
+        // It is on the card at once, the pane already short.
+        EXPECT_EQ(shown.count(), 1);
+        EXPECT_EQ(ViewAnimations::viewOpacity(start->noticeCard()), 1.0);
         start->dismissNotification();
         EXPECT_EQ(sounds.played, QStringList{"tone1"});
+        ASSERT_TRUE(waitForSignal(hidden));
         // Nothing of the dismissed notice is kept as the last one shown.
         EXPECT_FALSE(prefs.contains("lastPushNotificationID"));
         EXPECT_FALSE(prefs.contains("lastPushNotification"));
         // A refresh that brings a new notice sounds again.
         start->checkForPushNotifications(feed + QVariantList{notice("new", "")});
         EXPECT_EQ(start->shownNoticeId(), "new");
-        ASSERT_TRUE(waitUntil([&] { return sounds.played.contains("push_notification"); }, 5000));
+        ASSERT_TRUE(waitForSignal(shown, 2));
+        EXPECT_EQ(sounds.played, (QStringList{"tone1", "push_notification"}));
     }
+}
+
+// A new notice: the pane below keeps its bottom edge and makes room after a
+// wait, then the card fades in from a little smaller. Its close button goes
+// clear at the click, the card fades out and the pane gets its height back.
+TEST_F(StartWindowsTest, NoticeCardFadesInAboveTheShortenedPaneAndOutAtItsCloseButton)
+{
+    agreedAndSetUp();
+    Run run(prefs);
+    StartWindow *start = run.launch();
+    ASSERT_NE(start, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(start));
+    BentoTile *card = start->noticeCard();
+    const QRect paneBefore = start->recentFilePane()->geometry();
+    QSignalSpy shown(start, &StartWindow::noticeCardShown);
+    QSignalSpy hidden(start, &StartWindow::noticeCardHidden);
+    start->checkForPushNotifications({QVariantMap{
+        {"id", "n1"}, {"priority", 1}, {"title", "New"}, {"description", "Text"}, {"url", ""}, {"type", "link"}}});
+    EXPECT_TRUE(card->isVisible());
+    EXPECT_EQ(ViewAnimations::viewOpacity(card), 0.0);
+    EXPECT_EQ(start->recentFilePane()->geometry(), paneBefore);
+    ASSERT_TRUE(waitForSignal(shown));
+    EXPECT_EQ(ViewAnimations::viewOpacity(card), 1.0);
+    EXPECT_DOUBLE_EQ(ViewAnimations::viewScale(card), 1.0);
+    const QRect paneShort = start->recentFilePane()->geometry();
+    EXPECT_EQ(paneShort.bottom(), paneBefore.bottom());
+    EXPECT_EQ(paneShort.height(), paneBefore.height() - start->noticeCardSpace());
+    // The card lies in the room it was given.
+    EXPECT_LE(card->geometry().bottom(), paneShort.top());
+    // While it is scaled down, the card's edge shows what lies behind it.
+    const QPoint edge = card->mapTo(start, QPoint(card->width() / 40, card->height() / 2));
+    const QColor full = start->grab().toImage().pixelColor(edge);
+    ViewAnimations::sharedAnimationController().fadeScale(card, true, 0.001, 0.9, 0.9);
+    ASSERT_TRUE(waitUntil([&] { return ViewAnimations::viewOpacity(card) == 1.0; }));
+    EXPECT_NE(start->grab().toImage().pixelColor(edge), full);
+
+    QPushButton *close = start->noticeCloseButton();
+    ASSERT_FALSE(close->icon().isNull());
+    QTest::mouseClick(close, Qt::LeftButton, {}, close->rect().center());
+    EXPECT_TRUE(close->icon().isNull());
+    EXPECT_TRUE(card->isVisible());
+    ASSERT_TRUE(waitForSignal(hidden));
+    EXPECT_FALSE(card->isVisible());
+    EXPECT_FALSE(close->icon().isNull());
+    EXPECT_DOUBLE_EQ(ViewAnimations::viewScale(card), 0.9);
+    EXPECT_EQ(start->recentFilePane()->geometry(), paneBefore);
+    EXPECT_EQ(prefs.arrayValue("dismissedPushNotifications"), QVariantList{"n1"});
 }
 
 // The start window looks at the update feed once when it is made. A newer

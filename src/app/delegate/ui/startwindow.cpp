@@ -13,6 +13,12 @@
 #include "controls/ui/viewanimations.h"
 
 #include <QAction>
+#include <functional>
+#include <QResizeEvent>
+#include <QGraphicsOpacityEffect>
+#include <QPauseAnimation>
+#include <QSequentialAnimationGroup>
+#include <QVariantAnimation>
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QDesktopServices>
@@ -102,6 +108,92 @@ protected:
     }
 };
 
+// The right-hand column: the notice card lies over its top, outside the
+// layout, so that the pane below keeps its bottom edge while its height
+// changes.
+class NoticeColumn : public QWidget
+{
+public:
+    NoticeColumn(std::function<void()> relayout, QWidget *parent)
+        : QWidget(parent), m_relayout(std::move(relayout))
+    {
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        m_relayout();
+    }
+
+private:
+    std::function<void()> m_relayout;
+};
+
+// The card's fade, drawn at the zoom the view animations give the card (about
+// its centre), so that it can grow into place as it fades in.
+class ZoomingFade : public QGraphicsOpacityEffect
+{
+public:
+    explicit ZoomingFade(QWidget *view) : QGraphicsOpacityEffect(view), m_view(view) {}
+
+protected:
+    void draw(QPainter *painter) override
+    {
+        const double scale = ViewAnimations::viewScale(m_view);
+        if (qFuzzyCompare(scale, 1.0)) {
+            QGraphicsOpacityEffect::draw(painter);
+            return;
+        }
+        QPoint offset;
+        const QPixmap pixmap = sourcePixmap(Qt::LogicalCoordinates, &offset);
+        if (pixmap.isNull())
+            return;
+        painter->save();
+        painter->setOpacity(painter->opacity() * opacity());
+        painter->setRenderHint(QPainter::SmoothPixmapTransform);
+        const QPointF centre = QRectF(QPointF(offset), pixmap.deviceIndependentSize()).center();
+        painter->translate(centre);
+        painter->scale(scale, scale);
+        painter->translate(-centre);
+        painter->drawPixmap(offset, pixmap);
+        painter->restore();
+    }
+
+private:
+    QWidget *m_view;
+};
+
+// The opacity a control is drawn with, set at once.
+void setDrawnOpacity(QWidget *view, double opacity)
+{
+    auto *effect = qobject_cast<QGraphicsOpacityEffect *>(view->graphicsEffect());
+    if (!effect) {
+        effect = new QGraphicsOpacityEffect(view);
+        view->setGraphicsEffect(effect);
+    }
+    effect->setOpacity(opacity);
+}
+
+// The fade the view animations run on `view` now (they keep it as a child
+// named after its key), or null.
+QAbstractAnimation *runningFade(QWidget *view)
+{
+    return view->findChild<QAbstractAnimation *>(QStringLiteral("fade"), Qt::FindDirectChildrenOnly);
+}
+
+void stopFade(QWidget *view)
+{
+    if (QAbstractAnimation *fade = runningFade(view)) {
+        fade->stop();
+        fade->setObjectName(QString());
+        fade->deleteLater();
+    }
+}
+
+// The card's gap to the pane below it.
+constexpr int kNoticeGap = 15;
+
 } // namespace
 
 StartWindow::StartWindow(AppDelegate &delegate, QWidget *parent)
@@ -118,11 +210,16 @@ StartWindow::StartWindow(AppDelegate &delegate, QWidget *parent)
     left->addWidget(buildHeader());
     left->addWidget(buildLinkTiles(), 1);
     layout->addLayout(left, 1);
-    auto *right = new QVBoxLayout;
-    right->setSpacing(spacing::m);
-    right->addWidget(buildNoticeCard());
+    m_rightColumn = new NoticeColumn([this] { layoutNoticeCard(); }, this);
+    auto *right = new QVBoxLayout(m_rightColumn);
+    right->setContentsMargins(0, 0, 0, 0);
+    right->setSpacing(0);
+    m_noticeSpace = new QWidget(m_rightColumn);
+    m_noticeSpace->setFixedHeight(0);
+    right->addWidget(m_noticeSpace);
     right->addWidget(buildRecentPane(), 1);
-    layout->addLayout(right, 1);
+    buildNoticeCard();
+    layout->addWidget(m_rightColumn, 1);
     resize(880, 540);
 
     connect(m_newProject, &QPushButton::clicked, &delegate, &AppDelegate::newProject);
@@ -224,7 +321,7 @@ QWidget *StartWindow::buildLinkTiles()
 
 QWidget *StartWindow::buildNoticeCard()
 {
-    m_noticeCard = new BentoTile(this);
+    m_noticeCard = new BentoTile(m_rightColumn);
     m_noticeCard->setObjectName(QStringLiteral("pushNotificationAlert"));
     m_noticeCard->setAltTone(true);
     auto *layout = new QVBoxLayout(m_noticeCard);
@@ -243,6 +340,9 @@ QWidget *StartWindow::buildNoticeCard()
     close->setFixedSize(22, 22);
     top->addWidget(m_noticeTitle, 1);
     top->addWidget(close);
+    m_noticeClose = close;
+    m_noticeCloseIcon = close->icon();
+    m_noticeCloseText = close->text();
     layout->addLayout(top);
     m_noticeText = new QLabel(m_noticeCard);
     m_noticeText->setObjectName(QStringLiteral("pushDescription"));
@@ -253,16 +353,140 @@ QWidget *StartWindow::buildNoticeCard()
     layout->addWidget(m_noticeAction, 0, Qt::AlignRight);
     connect(close, &QPushButton::clicked, this, &StartWindow::dismissNotification);
     connect(m_noticeAction, &QPushButton::clicked, m_noticeCard, &BentoTile::followLink);
+    m_noticeCard->setGraphicsEffect(new ZoomingFade(m_noticeCard));
     m_noticeCard->hide();
-    m_noticeSound = new QTimer(this);
-    m_noticeSound->setObjectName(QStringLiteral("noticeSoundTimer"));
-    m_noticeSound->setSingleShot(true);
-    m_noticeSound->setInterval(600);
-    connect(m_noticeSound, &QTimer::timeout, this, [this] {
-        if (m_noticeCard->isVisible())
-            m_delegate.playSoundFile(QStringLiteral("push_notification"), 0.4);
-    });
+    m_noticeCard->raise();
     return m_noticeCard;
+}
+
+int StartWindow::noticeCardSpace() const
+{
+    const int width = m_rightColumn->width();
+    const int height = m_noticeCard->hasHeightForWidth() ? m_noticeCard->heightForWidth(width)
+                                                         : m_noticeCard->sizeHint().height();
+    return height + kNoticeGap;
+}
+
+void StartWindow::layoutNoticeCard()
+{
+    if (!m_noticeCard)
+        return;
+    m_noticeCard->setGeometry(0, 0, m_rightColumn->width(), noticeCardSpace() - kNoticeGap);
+    // A settled card keeps its room when the window changes size.
+    if (!m_noticeAnimation && m_noticeCard->isVisible() && m_noticeSpace->height() > 0)
+        setNoticeSpace(noticeCardSpace());
+}
+
+void StartWindow::setNoticeSpace(int space)
+{
+    m_noticeSpace->setFixedHeight(space);
+}
+
+void StartWindow::setCloseButtonClear(bool clear)
+{
+    // An opacity effect inside the card's own fade cannot be painted, so the
+    // button goes clear by drawing nothing: no image, and a flat face.
+    m_noticeClose->setIcon(clear ? QIcon() : m_noticeCloseIcon);
+    m_noticeClose->setText(clear ? QString() : m_noticeCloseText);
+}
+
+void StartWindow::stopNoticeAnimation()
+{
+    if (!m_noticeAnimation)
+        return;
+    QAbstractAnimation *running = m_noticeAnimation;
+    m_noticeAnimation = nullptr;
+    running->stop();
+    running->deleteLater();
+}
+
+void StartWindow::toggleUIForPushNotification(bool show)
+{
+    stopNoticeAnimation();
+    stopFade(m_noticeCard);
+    const bool reduceMotion = m_delegate.reduceMotion();
+    if (show) {
+        layoutNoticeCard();
+        const int space = noticeCardSpace();
+        setCloseButtonClear(false);
+        setDrawnOpacity(m_noticeCard, 0.0);
+        m_noticeCard->show();
+        // The notice that was on the card before (at an earlier start too)
+        // comes back at once and quietly.
+        const bool shownBefore = m_delegate.prefs().contains(QStringLiteral("lastPushNotificationID"));
+        if (shownBefore || reduceMotion) {
+            if (!shownBefore)
+                m_delegate.playSoundFile(QStringLiteral("push_notification"), 0.4);
+            setDrawnOpacity(m_noticeCard, 1.0);
+            setNoticeSpace(space);
+            Q_EMIT noticeCardShown();
+            return;
+        }
+        // A new one: the pane makes room once the window has settled, with
+        // the sound, then the card fades in from a little smaller.
+        auto *sequence = new QSequentialAnimationGroup(this);
+        sequence->addPause(600);
+        auto *room = new QVariantAnimation(sequence);
+        room->setStartValue(m_noticeSpace->height());
+        room->setEndValue(space);
+        room->setDuration(350);
+        connect(room, &QVariantAnimation::valueChanged, this,
+                [this](const QVariant &value) { setNoticeSpace(value.toInt()); });
+        connect(room, &QAbstractAnimation::stateChanged, this, [this](QAbstractAnimation::State state) {
+            if (state == QAbstractAnimation::Running)
+                m_delegate.playSoundFile(QStringLiteral("push_notification"), 0.4);
+        });
+        sequence->addAnimation(room);
+        connect(sequence, &QAbstractAnimation::finished, this, [this, sequence] {
+            if (m_noticeAnimation != sequence)
+                return;
+            m_noticeAnimation = nullptr;
+            sequence->deleteLater();
+            m_noticeCard->startHighlight();
+            ViewAnimations::sharedAnimationController().fadeScale(m_noticeCard, true, 0.3, 0.9, 1.0);
+            if (QAbstractAnimation *fade = runningFade(m_noticeCard))
+                connect(fade, &QAbstractAnimation::finished, this, &StartWindow::noticeCardShown);
+            else
+                Q_EMIT noticeCardShown();
+        });
+        m_noticeAnimation = sequence;
+        sequence->start();
+        return;
+    }
+
+    setCloseButtonClear(true);
+    m_delegate.playSoundFile(QStringLiteral("tone1"), 0.05);
+    auto putAway = [this] {
+        m_noticeCard->hide();
+        setNoticeSpace(0);
+        setDrawnOpacity(m_noticeCard, 1.0);
+        setCloseButtonClear(false);
+        Q_EMIT noticeCardHidden();
+    };
+    if (reduceMotion || !m_noticeCard->isVisible()) {
+        putAway();
+        return;
+    }
+    // The card fades out shrinking a little; then the pane takes its room back.
+    ViewAnimations::sharedAnimationController().fadeScale(m_noticeCard, false, 0.3, 1.0, 0.9);
+    auto *sequence = new QSequentialAnimationGroup(this);
+    sequence->addPause(300);
+    auto *room = new QVariantAnimation(sequence);
+    room->setStartValue(m_noticeSpace->height());
+    room->setEndValue(0);
+    room->setDuration(350);
+    connect(room, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant &value) { setNoticeSpace(value.toInt()); });
+    sequence->addAnimation(room);
+    connect(sequence, &QAbstractAnimation::finished, this, [this, sequence, putAway] {
+        if (m_noticeAnimation != sequence)
+            return;
+        m_noticeAnimation = nullptr;
+        sequence->deleteLater();
+        putAway();
+    });
+    m_noticeAnimation = sequence;
+    sequence->start();
 }
 
 void StartWindow::checkForPushNotifications(const QVariantList &feed)
@@ -286,7 +510,20 @@ void StartWindow::checkForPushNotifications(const QVariantList &feed)
         prefs.remove(QStringLiteral("lastPushNotificationID"));
     if (id == m_shownNoticeId)
         return;
-    loadPushNotification(*notice);
+    if (!m_noticeCard->isVisible()) {
+        loadPushNotification(*notice);
+        return;
+    }
+    // The card on show fades away before the new notice goes on it.
+    stopNoticeAnimation();
+    ViewAnimations::sharedAnimationController().fadeOut(m_noticeCard, m_delegate.reduceMotion() ? 0.0f : 0.35f);
+    QAbstractAnimation *fade = runningFade(m_noticeCard);
+    if (!fade) {
+        loadPushNotification(*notice);
+        return;
+    }
+    const QVariantMap chosen = *notice;
+    connect(fade, &QAbstractAnimation::finished, this, [this, chosen] { loadPushNotification(chosen); });
 }
 
 void StartWindow::loadPushNotification(const QVariantMap &notice)
@@ -311,16 +548,8 @@ void StartWindow::loadPushNotification(const QVariantMap &notice)
                                                                        : QStringLiteral("link")));
     m_noticeAction->setIconSize(QSize(12, 12));
     m_noticeAction->setAccessibleDescription(type);
-    // The notice that was on the card before (at an earlier start too) comes
-    // back quietly; a new one arrives with its sound once the window settles.
-    const bool shownBefore = m_delegate.prefs().contains(QStringLiteral("lastPushNotificationID"));
-    m_noticeCard->show();
-    if (!m_delegate.reduceMotion())
-        m_noticeCard->startHighlight();
+    toggleUIForPushNotification(true);
     m_shownNoticeId = notice.value(QStringLiteral("id")).toString();
-    m_noticeSound->stop();
-    if (!shownBefore)
-        m_noticeSound->start();
     m_delegate.prefs().setText(QStringLiteral("lastPushNotificationID"), m_shownNoticeId);
     m_delegate.prefs().setDictionary(QStringLiteral("lastPushNotification"), notice);
 }
@@ -339,10 +568,8 @@ void StartWindow::dismissNotification()
     prefs.remove(QStringLiteral("lastPushNotificationID"));
     prefs.remove(QStringLiteral("lastPushNotification"));
     prefs.sync();
-    m_noticeSound->stop();
-    m_delegate.playSoundFile(QStringLiteral("tone1"), 0.05);
-    m_noticeCard->hide();
     m_shownNoticeId.clear();
+    toggleUIForPushNotification(false);
 }
 
 void StartWindow::updateAvailable()

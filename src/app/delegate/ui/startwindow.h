@@ -2,12 +2,14 @@
 
 #include "app/delegate/recentprojects.h"
 
+#include <QIcon>
 #include <QWidget>
 
 class QLabel;
 class QListWidget;
 class QListWidgetItem;
 class QMenu;
+class QAbstractAnimation;
 class QPushButton;
 class QStackedWidget;
 class QTimer;
@@ -59,6 +61,11 @@ public:
     BentoTile *noticeCard() const { return m_noticeCard; }
     QString shownNoticeId() const { return m_shownNoticeId; }
     QPushButton *noticeActionButton() const { return m_noticeAction; }
+    QPushButton *noticeCloseButton() const { return m_noticeClose; }
+    BentoTile *recentFilePane() const { return m_recentPane; }
+    // The space the card takes above the recent-projects pane when it shows:
+    // its height and the gap below it.
+    int noticeCardSpace() const;
     // A newer release was found: the update button shows, with its sound,
     // sheen and pulse.
     void updateAvailable();
@@ -74,6 +81,9 @@ Q_SIGNALS:
     void academyRequested();
     // The user asked to see the available update.
     void updateCheckRequested();
+    // The card's arrival (or quiet return) and its going away have finished.
+    void noticeCardShown();
+    void noticeCardHidden();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -86,6 +96,14 @@ private:
     QWidget *buildLinkTiles();
     QWidget *buildNoticeCard();
     void loadPushNotification(const QVariantMap &notice);
+    // Shows the card above a shortened pane, or puts it away and gives the
+    // pane its height back.
+    void toggleUIForPushNotification(bool show);
+    void setNoticeSpace(int space);
+    void layoutNoticeCard();
+    // Ends the card's running sequence, if any.
+    void stopNoticeAnimation();
+    void setCloseButtonClear(bool clear);
     void setWindowThemeColor();
     void showContextMenu(const QPoint &pos);
     void openRecentItem(QListWidgetItem *item);
@@ -110,9 +128,14 @@ private:
     QLabel *m_noticeTitle = nullptr;
     QLabel *m_noticeText = nullptr;
     QPushButton *m_noticeAction = nullptr;
+    QPushButton *m_noticeClose = nullptr;
+    QIcon m_noticeCloseIcon;
+    QString m_noticeCloseText;
+    // Above the pane, as tall as the card and its gap while the card shows.
+    QWidget *m_noticeSpace = nullptr;
+    QWidget *m_rightColumn = nullptr;
+    QAbstractAnimation *m_noticeAnimation = nullptr;
     QString m_shownNoticeId;
-    // A new notice's sound, once the window has settled.
-    QTimer *m_noticeSound = nullptr;
     QString m_noticeUrl;
     bool m_closingForOpen = false;
     bool m_animationsStarted = false;
