@@ -121,6 +121,10 @@ void AssetDocument::convertAssetToDataInBackground(const QString &path, bool com
                                      : embedded                          ? EmbedOutcome::Embedded
                                      : embedBytes(path, bytes, projectID) ? EmbedOutcome::Embedded
                                                                          : EmbedOutcome::Failed;
+        // A save made while the file was read wrote the asset still linked
+        // and counted the project saved: the stored bytes make it unsaved again.
+        if (outcome == EmbedOutcome::Embedded && open && !embedded && m_host.setProjectStateUnsaved)
+            m_host.setProjectStateUnsaved(projectID);
         if (guard)
             done(outcome);
     };

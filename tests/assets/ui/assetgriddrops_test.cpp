@@ -603,11 +603,15 @@ TEST(AssetTileEmbed, EmbedDimsTheTileUnderASpinnerWhileAWorkerCompressesTheFile)
     EXPECT_EQ(redDuring, 0) << "dimmed";
     EXPECT_GT(darkDuring, darkBefore + 10) << "the spinner";
     chooseFromTileMenu(*w.manager, row, "Embed"); // a second choice while it runs starts nothing
+    // A save while the file is read counts the project saved with the asset
+    // still linked: the stored bytes must make it unsaved again.
+    const int unsavedBeforeTheBytes = w.h.unsavedCount;
 
     ASSERT_TRUE(finished.wait(30000));
     EXPECT_EQ(finished.first().at(0).toString(), photo);
     EXPECT_TRUE(finished.first().at(1).toBool());
     EXPECT_TRUE(assetEmbeddedFlag(recordOf(w.h.state, photo)));
+    EXPECT_GT(w.h.unsavedCount, unsavedBeforeTheBytes);
     ASSERT_EQ(w.h.state.projectEmbeddedAssetArray.items().size(), 1u);
     const QImage stored =
         QImage::fromData(w.h.state.projectEmbeddedAssetArray.at(0).deref().value(QStringLiteral("data")).toData());
