@@ -119,6 +119,20 @@ struct SectionRoad : ::testing::Test
                 return tile;
         return nullptr;
     }
+    // Packs a one-section library "Shared" and hands it to the window as a file
+    // opened from disk would be, answering Yes; returns when it is installed.
+    void handOverSharedPackage(mainAppWindow &window)
+    {
+        QTemporaryDir src;
+        writeSection(src.path(), QStringLiteral("x"), record(QStringLiteral("Shared"), QStringLiteral("hero")));
+        QString error;
+        const QString zex = compileExtension(QStringLiteral("zex"), src.filePath(QStringLiteral("x")),
+                                             dir.filePath(QStringLiteral("Shared")), &error);
+        ASSERT_FALSE(zex.isEmpty()) << error.toStdString();
+        prompter.questionAnswers = {true};
+        ProjectFiles::of(window.document()).openFiles({zex});
+        ASSERT_TRUE(waitUntil([&] { return QFile::exists(user() + QStringLiteral("/Shared/data.znd")); }));
+    }
     // Shows the window, its questions answered by `prompter`, with the project open.
     bool openWindow(mainAppWindow &window, const QString &project)
     {
@@ -729,15 +743,8 @@ TEST_F(SectionRoad, PackageFromFileOpenInstallsAfterYes)
     window.document().setPrompter(&prompter);
     window.show();
     ASSERT_TRUE(openAndWait(window, project));
-    QTemporaryDir src;
-    writeSection(src.path(), QStringLiteral("x"), record(QStringLiteral("Shared"), QStringLiteral("hero")));
-    QString error;
-    const QString zex = compileExtension(QStringLiteral("zex"), src.filePath(QStringLiteral("x")),
-                                         dir.filePath(QStringLiteral("Shared")), &error);
-    ASSERT_FALSE(zex.isEmpty()) << error.toStdString();
-    prompter.questionAnswers = {true};
-    ProjectFiles::of(window.document()).openFiles({zex});
-    ASSERT_TRUE(waitUntil([&] { return QFile::exists(user() + QStringLiteral("/Shared/data.znd")); }));
+    handOverSharedPackage(window);
+    ASSERT_FALSE(HasFatalFailure());
     bool listed = false;
     for (const zundObjectPtr &object : documentSections(window)->library().zundObjectsOriginal)
         listed = listed || object->name == QLatin1String("Shared");
@@ -944,15 +951,8 @@ TEST_F(SectionRoad, AnInstallHandedOnResetsTheStoreProductPopover)
     ASSERT_TRUE(spinner->isVisibleTo(popover));
     ASSERT_TRUE(popover->isVisible());
 
-    QTemporaryDir src;
-    writeSection(src.path(), QStringLiteral("x"), record(QStringLiteral("Shared"), QStringLiteral("hero")));
-    QString error;
-    const QString zex = compileExtension(QStringLiteral("zex"), src.filePath(QStringLiteral("x")),
-                                         dir.filePath(QStringLiteral("Shared")), &error);
-    ASSERT_FALSE(zex.isEmpty()) << error.toStdString();
-    prompter.questionAnswers = {true};
-    ProjectFiles::of(window.document()).openFiles({zex});
-    ASSERT_TRUE(waitUntil([&] { return QFile::exists(user() + QStringLiteral("/Shared/data.znd")); }));
+    handOverSharedPackage(window);
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_FALSE(popover.isNull());
     EXPECT_TRUE(waitUntil([&] { return !popover->isVisible(); }));
     EXPECT_TRUE(action->isVisibleTo(popover));
