@@ -15,6 +15,7 @@
 #include "cms/wordpress/wordpresslivedata.h"
 #include "fonts/fontservices.h"
 #include "inspector/ui/sidebar.h"
+#include "platform/docktile.h"
 #include "platform/preferences.h"
 #include "support/loopbackhttps.h"
 #include "support/scriptedprompter.h"
@@ -25,6 +26,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 using namespace zunds;
@@ -173,6 +175,7 @@ TEST(WordpressDataRoad, AProjectsSiteFillsThePopoverAfterItAsksAndOnRefresh)
                                     "<div class=\"container\"><p>x</p></div></section></div>");
     ScriptedPrompter prompter;
     prompter.questionAnswers = {true};
+    QSignalSpy tile(&DockTile::instance(), &DockTile::stateChanged);
     mainAppWindow window;
     ASSERT_NE(openInspectorWindow(window, prompter, writeInspectorProject(dir, QStringLiteral("live.zund"), state)), nullptr);
     WordpressDataControls *controls = wordpressDataControls(window);
@@ -195,6 +198,14 @@ TEST(WordpressDataRoad, AProjectsSiteFillsThePopoverAfterItAsksAndOnRefresh)
         << loading->dataLoadingLabel->text().toStdString();
     EXPECT_TRUE(waitUntil([&] { return !loading->isVisible(); }, 10000));
     EXPECT_TRUE(loading->dataLoadingLabel->text().startsWith(QStringLiteral("Data Loaded : ")));
+    // The window icon showed the download, then a tick, then the program's own.
+    QStringList tileStates;
+    for (const QList<QVariant> &change : tile)
+        tileStates << change.at(0).toString();
+    const qsizetype downloading = tileStates.indexOf(QStringLiteral("download"));
+    EXPECT_GE(downloading, 0) << tileStates.join(QLatin1Char(' ')).toStdString();
+    EXPECT_GT(tileStates.indexOf(QStringLiteral("tick"), downloading), downloading);
+    EXPECT_TRUE(waitUntil([&] { return DockTile::instance().state() == QStringLiteral("normal"); }, 10000));
 
     // A preview's clean copy: the loop shows the site's two posts, each
     // with its numbered placeholders for the simulation to fill.

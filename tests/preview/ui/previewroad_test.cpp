@@ -33,6 +33,7 @@
 #include "pages/pagehooks.h"
 #include "model/pageobj.h"
 #include "model/project/projectload.h"
+#include "platform/docktile.h"
 #include "platform/preferences.h"
 #include "platform/workspace.h"
 #include "preview/workspace/ui/previewcanvas.h"
@@ -650,6 +651,8 @@ TEST(PreviewRoad, anotherProjectOpenedLeavesPreviewModeAndItsServer)
     ASSERT_NE(openInspectorWindow(window, prompter, writePreviewProject(dir, "first.zund")), nullptr);
     PreviewController *preview = PreviewController::of(window);
     ASSERT_TRUE(enterPreview(preview));
+    // The window icon shows the preview under way while the mode is on.
+    EXPECT_EQ(DockTile::instance().state(), QStringLiteral("play"));
     const quint16 port = preview->serverPort();
     ASSERT_TRUE(serves(port));
     // A connection the server holds (a request not yet complete) is cut
@@ -668,6 +671,7 @@ TEST(PreviewRoad, anotherProjectOpenedLeavesPreviewModeAndItsServer)
     const QString second = writeInspectorProject(dir, "second.zund", other);
     ProjectFiles::of(window.document()).openFiles({second});
     ASSERT_TRUE(waitUntil([&] { return !preview->previewModeActive(); }, 120000));
+    EXPECT_EQ(DockTile::instance().state(), QStringLiteral("normal"));
     EXPECT_TRUE(window.canvasContainer()->isVisible());
     EXPECT_EQ(preview->serverPort(), 0);
     EXPECT_TRUE(waitUntil([&] { return !cut.isEmpty() || held.state() == QAbstractSocket::UnconnectedState; }, 30000));
