@@ -139,6 +139,29 @@ QJsonObject msg(std::initializer_list<QPair<QString, QJsonValue>> fields)
     return o;
 }
 
+// Records a signal the server raises on its worker thread, on the test's
+// own thread. A QSignalSpy records on the emitting thread: the test would
+// read its list while the worker appends to it, and a client that closes as
+// the test ends could append to a spy already gone.
+class ServerSpy
+{
+public:
+    template <typename Signal>
+    ServerSpy(const LiveEditServer *server, Signal signal)
+    {
+        QObject::connect(
+            server, signal, &m_context,
+            [this](const auto &...args) { m_calls.append(QVariantList{QVariant::fromValue(args)...}); },
+            Qt::QueuedConnection);
+    }
+    qsizetype count() const { return m_calls.size(); }
+    const QVariantList &at(qsizetype i) const { return m_calls.at(i); }
+
+private:
+    QList<QVariantList> m_calls;
+    QObject m_context; // destroyed first, so no call lands on a list being freed
+};
+
 struct ServerFixture
 {
     QTemporaryDir dir;
@@ -336,9 +359,9 @@ TEST(LiveEditServer, SpeaksTheLineProtocol)
     f.server.setInboxLimit(4096);
     ASSERT_TRUE(f.start());
     f.server.setWatchedPaths(QStringList{QStringLiteral("/w/a.html"), QStringLiteral("/w/css/")});
-    QSignalSpy opened(&f.server, &LiveEditServer::documentDidOpen);
-    QSignalSpy changed(&f.server, &LiveEditServer::documentDidChange);
-    QSignalSpy connected(&f.server, &LiveEditServer::clientDidConnect);
+    ServerSpy opened(&f.server, &LiveEditServer::documentDidOpen);
+    ServerSpy changed(&f.server, &LiveEditServer::documentDidChange);
+    ServerSpy connected(&f.server, &LiveEditServer::clientDidConnect);
 
     LineClient c;
     ASSERT_TRUE(c.connectTo(f.socketPath));
@@ -435,8 +458,8 @@ TEST(LiveEditServer, WatchListsAndDisconnectsDropMirrors)
     ServerFixture f;
     ASSERT_TRUE(f.start());
     f.server.setWatchedPaths(QStringList{QStringLiteral("/w/")});
-    QSignalSpy closed(&f.server, &LiveEditServer::documentDidClose);
-    QSignalSpy gone(&f.server, &LiveEditServer::clientDidDisconnect);
+    ServerSpy closed(&f.server, &LiveEditServer::documentDidClose);
+    ServerSpy gone(&f.server, &LiveEditServer::clientDidDisconnect);
     LineClient a, b, quiet;
     ASSERT_TRUE(a.connectTo(f.socketPath) && b.connectTo(f.socketPath) && quiet.connectTo(f.socketPath));
     a.send(msg({{"type", "hello"}}));
@@ -491,8 +514,8 @@ TEST(LiveEditServer, APeerOfAnotherUserIsClosedAtOnce)
     const QString folder = QString::fromLocal8Bit(base);
     LiveEditServer server(folder + QStringLiteral("/live/liveedit.sock"));
     ASSERT_TRUE(server.start());
-    QSignalSpy connected(&server, &LiveEditServer::clientDidConnect);
-    QSignalSpy messages(&server, &LiveEditServer::didReceiveMessage);
+    ServerSpy connected(&server, &LiveEditServer::clientDidConnect);
+    ServerSpy messages(&server, &LiveEditServer::didReceiveMessage);
     ::chmod(base, 0711);
     ::chmod(QFile::encodeName(folder + QStringLiteral("/live")).constData(), 0711);
     ::chmod(QFile::encodeName(server.socketPath()).constData(), 0666);
@@ -653,14 +676,14 @@ time.sleep(2.7)
         {python, {QStringLiteral("-c"), pythonScript, resources + QStringLiteral("/sublime.sublime-package"), socketPath, file}},
     };
     for (const Run &run : runs) {
-        QSignalSpy changed(&server, &LiveEditServer::documentDidChange);
+        ServerSpy changed(&server, &LiveEditServer::documentDidChange);
         QProcess process;
         process.setProcessChannelMode(QProcess::MergedChannels);
         process.start(run.program, run.arguments);
         ASSERT_TRUE(process.waitForStarted());
         ASSERT_TRUE(waitUntil([&] { return server.documentForPath(file) && server.documentForPath(file)->text == "Hello!"; }, 20000))
             << run.program.toStdString() << " " << process.readAll().toStdString();
-        EXPECT_GE(changed.count(), 1);
+        EXPECT_TRUE(waitUntil([&] { return changed.count() >= 1; }));
         bool done = false, ok = false;
         server.replaceRange(0, 5, QStringLiteral("Bye"), file, &context, [&](bool result, const QJsonObject &, const QString &) {
             done = true;
@@ -838,7 +861,7 @@ TEST(LiveEditPlugins, TheEditorAdaptersRefuseASocketOthersCanReach)
     LiveEditServer server(runtime.path() + QStringLiteral("/zunds/liveedit.sock"));
     ASSERT_TRUE(server.start());
     server.setWatchedPaths(QStringList{file});
-    QSignalSpy connected(&server, &LiveEditServer::clientDidConnect);
+    ServerSpy connected(&server, &LiveEditServer::clientDidConnect);
     ASSERT_EQ(::chmod(QFile::encodeName(runtime.path() + QStringLiteral("/zunds")).constData(), 0755), 0);
     for (const AdapterRun &run : adapters) {
         SCOPED_TRACE(run.name);
