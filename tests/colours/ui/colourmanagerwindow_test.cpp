@@ -5,6 +5,7 @@
 #include "platform/preferences.h"
 #include "../../canvas/ui/canvastestsupport.h"
 
+#include "app/document/canvasactions.h"
 #include "app/menu/ui/mainmenu.h"
 #include "app/shell/ui/toolwindow.h"
 #include "app/tabs/projecttabs.h"
@@ -14,7 +15,10 @@
 #include "colours/colourmanagermodel.h"
 #include "colours/coloursets.h"
 #include "colours/swatchcss.h"
+#include "canvas/undo/canvasundo.h"
+#include "canvas/undo/undohistory.h"
 #include "colours/ui/colormanager.h"
+#include "colours/ui/colorpickerwell.h"
 #include "colours/ui/colourpanels.h"
 #include "colours/ui/swatchtiles.h"
 #include "controls/ui/appassetcollectionview.h"
@@ -31,6 +35,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -350,4 +355,74 @@ TEST(ColourManagerWindow, ADraggedTileMovesWhenHeldAndJoinsASetItIsDroppedOn)
     for (const swatchObjectPtr &swatch : std::as_const(state->swatchThumb))
         joined = joined || (swatch->swatchID() == moved && swatchInColourSet(swatch->colorSetID(), setID));
     EXPECT_TRUE(joined);
+}
+
+// The inspector's colour box opens the manager, and Undo and Redo pressed in
+// the manager act on the page: a swatch applied from its add menu goes and
+// comes back. A text field of the window keeps its own undo.
+TEST(ColourManagerWindow, TheColourBoxOpensItAndItsUndoKeysActOnThePage)
+{
+    QTemporaryDir dir;
+    const QString project = copyArchiveFixture(dir, QStringLiteral("full.zund"), QStringLiteral("Undo.zund"));
+    mainAppWindow window;
+    ScriptedPrompter prompter;
+    window.document().setPrompter(&prompter);
+    window.resize(1600, 900);
+    window.show();
+    ASSERT_TRUE(openAndWait(window, project));
+    WebCanvasView &canvas = *window.WKwebCanvas();
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return evaluateNow(canvas,
+                               QStringLiteral("document.documentElement.getAttribute('data-swatches-ready')"))
+                       .toString() == QLatin1String("1");
+        },
+        30000));
+    evaluateNow(canvas, QStringLiteral("Zunds.selection.select(%1); 1").arg(QLatin1String(kSelected)));
+    auto *box = window.findChild<globalColorWellView *>(QStringLiteral("globalColorWell"));
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return box->isVisible(); }));
+    ASSERT_TRUE(!colourManagerWindow(window) || !colourManagerWindow(window)->isVisible());
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(12, box->height() / 2));
+    ASSERT_TRUE(waitUntil([&] { return colourManagerWindow(window) && colourManagerWindow(window)->isVisible(); }));
+    colorManager *manager = colourManagerView(window);
+    ASSERT_NE(manager, nullptr);
+
+    const QString before = computedColour(canvas);
+    const QString blue = QStringLiteral("rgb(0, 112, 227)");
+    ASSERT_NE(before, blue);
+    const UndoHistory *history = canvasActions(window.document()).undo->windowWillReturnUndoManager();
+    ASSERT_NE(history, nullptr);
+    const int steps = history->undoCount();
+    QAction *add = actionTitled(manager->addSwatchColorMenu(), QStringLiteral("Blue"));
+    ASSERT_NE(add, nullptr);
+    add->trigger();
+    ASSERT_TRUE(waitUntil([&] { return computedColour(canvas) == blue; }));
+    ASSERT_TRUE(waitUntil([&] { return history->undoCount() > steps; }));
+
+    appPanelWindow *panel = colourManagerWindow(window);
+    panel->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(panel));
+    QWidget *grid = manager->grid();
+    grid->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == grid; }));
+    QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(waitUntil([&] { return computedColour(canvas) == before; })) << qPrintable(computedColour(canvas));
+    QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(waitUntil([&] { return computedColour(canvas) == blue; })) << qPrintable(computedColour(canvas));
+
+    // Ctrl+Z in the search field takes back the typing, not the page's step.
+    QAction *undo = MainMenu::current()->actionForCommand(QStringLiteral("undo"));
+    ASSERT_NE(undo, nullptr);
+    QSignalSpy pageUndos(undo, &QAction::triggered);
+    QLineEdit *search = manager->searchField();
+    search->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == search; }));
+    QTest::keyClicks(search, QStringLiteral("bl"));
+    ASSERT_EQ(search->text(), QStringLiteral("bl"));
+    QTest::keyClick(search, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(search->text().isEmpty()) << qPrintable(search->text());
+    EXPECT_EQ(pageUndos.count(), 0);
+    EXPECT_EQ(computedColour(canvas), blue);
+    window.document().setPrompter(nullptr);
 }
