@@ -14,6 +14,7 @@
 #include "colours/colourdocument.h"
 #include "colours/colourmanagermodel.h"
 #include "colours/coloursets.h"
+#include "colours/colourtext.h"
 #include "colours/swatchcss.h"
 #include "canvas/undo/canvasundo.h"
 #include "canvas/undo/undohistory.h"
@@ -193,8 +194,10 @@ TEST(ColourManagerWindow, OpensFromTheMenuAndEditsTheSelectedElementsColour)
     EXPECT_EQ(model.selection(), QList<int>{model.gridIndexOf(id)});
     // A tile's menu, clicked: Duplicate adds a copy, Copy Hex Value puts the hex on the clipboard.
     {
-        const auto clickMenuItem = [&](const char *action) {
-            QContextMenuEvent opened(QContextMenuEvent::Mouse, tile, tiles->mapToGlobal(tile));
+        const auto clickMenuItem = [&](const char *action, QPoint at = {}) {
+            if (at.isNull())
+                at = tile;
+            QContextMenuEvent opened(QContextMenuEvent::Mouse, at, tiles->mapToGlobal(at));
             QApplication::sendEvent(tiles, &opened);
             auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
             ASSERT_NE(menu, nullptr);
@@ -207,6 +210,25 @@ TEST(ColourManagerWindow, OpensFromTheMenuAndEditsTheSelectedElementsColour)
         EXPECT_EQ(int(state->swatchThumb.size()), before + 1);
         clickMenuItem("copyHexValue");
         EXPECT_EQ(QGuiApplication::clipboard()->text(), state->swatchThumb.at(model.gridIndexOf(id))->hexValue());
+        // Add Dark Variant: the tile's colour 0.3 darker, named after it;
+        // Delete on the variant's tile asks first and removes it.
+        clickMenuItem("addDarkVariant");
+        ASSERT_EQ(int(state->swatchThumb.size()), before + 2);
+        const swatchObjectPtr base = state->swatchThumb.at(model.gridIndexOf(id));
+        const swatchObjectPtr dark = state->swatchThumb.last();
+        EXPECT_TRUE(dark->swatchName().contains(QStringLiteral("Dark"))) << qPrintable(dark->swatchName());
+        EXPECT_NEAR(allToNSColor(dark->rgbaValue(), {}).brightness(),
+                    std::max(0.0, allToNSColor(base->rgbaValue(), {}).brightness() - 0.3), 0.01);
+        const QString darkID = dark->swatchID();
+        const QPoint darkTile =
+            manager->grid()->visualRect(manager->gridModel()->index(model.gridIndexOf(darkID))).center();
+        prompter.questionAnswers = {true};
+        clickMenuItem("deleteColor", darkTile);
+        EXPECT_EQ(model.gridIndexOf(darkID), -1);
+        EXPECT_EQ(int(state->swatchThumb.size()), before + 1);
+        ASSERT_FALSE(prompter.shown.isEmpty());
+        EXPECT_TRUE(prompter.shown.last().message.contains(dark->hexValue()))
+            << qPrintable(prompter.shown.last().message);
     }
     // The manager's split view remembers it for the next start.
     EXPECT_TRUE(Preferences().boolValue(QStringLiteral("colorManagerRightSidebar")));
@@ -420,6 +442,12 @@ TEST(ColourManagerWindow, TheColourBoxOpensItAndItsUndoKeysActOnThePage)
     ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == search; }));
     QTest::keyClicks(search, QStringLiteral("bl"));
     ASSERT_EQ(search->text(), QStringLiteral("bl"));
+    // Typing filters the tiles by name.
+    const ProjectState *state = window.projectTabs().projectState(window.document().activeOpenProjectID());
+    int named = 0;
+    for (const swatchObjectPtr &swatch : state->swatchThumb)
+        named += swatch->swatchName().contains(QStringLiteral("bl"), Qt::CaseInsensitive) ? 1 : 0;
+    EXPECT_EQ(manager->gridModel()->rowCount(), named);
     QTest::keyClick(search, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_TRUE(search->text().isEmpty()) << qPrintable(search->text());
     EXPECT_EQ(pageUndos.count(), 0);
