@@ -379,10 +379,11 @@ TEST(ColourManagerWindow, ADraggedTileMovesWhenHeldAndJoinsASetItIsDroppedOn)
     EXPECT_TRUE(joined);
 }
 
-// The inspector's colour box opens the manager, and Undo and Redo pressed in
-// the manager act on the page: a swatch applied from its add menu goes and
-// comes back. A text field of the window keeps its own undo.
-TEST(ColourManagerWindow, TheColourBoxOpensItAndItsUndoKeysActOnThePage)
+// The inspector's colour box opens the manager, and the Edit keys pressed in
+// the manager reach it: Undo and Redo act on the page (a swatch applied from
+// its add menu goes and comes back), a text field keeps its own undo, and
+// Paste takes hex text as a new swatch.
+TEST(ColourManagerWindow, TheColourBoxOpensItAndItsEditKeysReachIt)
 {
     QTemporaryDir dir;
     const QString project = copyArchiveFixture(dir, QStringLiteral("full.zund"), QStringLiteral("Undo.zund"));
@@ -452,5 +453,14 @@ TEST(ColourManagerWindow, TheColourBoxOpensItAndItsUndoKeysActOnThePage)
     EXPECT_TRUE(search->text().isEmpty()) << qPrintable(search->text());
     EXPECT_EQ(pageUndos.count(), 0);
     EXPECT_EQ(computedColour(canvas), blue);
+
+    // Hex text pasted with Ctrl+V while the grid has the focus becomes a swatch.
+    QGuiApplication::clipboard()->setText(QStringLiteral("#123456"));
+    grid->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == grid; }));
+    const qsizetype swatches = state->swatchThumb.size();
+    QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return state->swatchThumb.size() == swatches + 1; }));
+    EXPECT_EQ(state->swatchThumb.last()->hexValue(), QStringLiteral("#123456"));
     window.document().setPrompter(nullptr);
 }
