@@ -320,6 +320,7 @@ int ClassEditorModel::nextCSSRuleOrder() const
 
 void ClassEditorModel::registerUndoSnapshot()
 {
+    m_stepProperty.clear();
     BreakpointHistory &h = history();
     h.undo.append(m_rows);
     if (h.undo.size() > 100)
@@ -374,8 +375,25 @@ void ClassEditorModel::editValue(const QString &property, const QString &value, 
 {
     if (locked() || !hasClass())
         return;
-    registerUndoSnapshot();
+    // The end of a run of steps: its snapshot is taken.
+    if (!m_stepProperty.isEmpty() && m_stepProperty == property)
+        m_stepProperty.clear();
+    else
+        registerUndoSnapshot();
     updateValueInMasterArray({property, value, important, std::nullopt});
+    pushUpdateToProjectClass();
+    Q_EMIT rowChanged(property);
+}
+
+void ClassEditorModel::editValueStep(const QString &property, const QString &value)
+{
+    if (locked() || !hasClass())
+        return;
+    if (m_stepProperty != property) {
+        registerUndoSnapshot();
+        m_stepProperty = property;
+    }
+    updateValueInMasterArray({property, value, std::nullopt, std::nullopt});
     pushUpdateToProjectClass();
     Q_EMIT rowChanged(property);
 }
@@ -492,6 +510,7 @@ bool ClassEditorModel::assetPathForRequestedWell(const QString &path)
 
 void ClassEditorModel::restoreRows(const CSSPropertyRows &rows)
 {
+    m_stepProperty.clear();
     m_rows = rows;
     pushUpdateToProjectClass();
     Q_EMIT historyChanged();

@@ -71,6 +71,10 @@ public:
     void pushUpdateToProjectClass();
     // The three steps of every control edit.
     void editValue(const QString &property, const QString &value, std::optional<bool> important = std::nullopt);
+    // One step of a run of changes to one property that ends in an
+    // editValue of it (a colour slider dragged, then let go): the run is one
+    // undo step, taken before its first change.
+    void editValueStep(const QString &property, const QString &value);
     // An edge or corner item's four sides (value + unit, or "no_value").
     void editSides(const QString &property, const QStringList &fourSides);
     void updateEdgeValueWithSingleEdge(const QString &property, const QString &value, bool important);
@@ -173,6 +177,8 @@ private:
     int m_rowsBreakpoint = 1;
     QHash<int, BreakpointHistory> m_history;
     QString m_requestedWell;
+    // The property whose run of steps has taken its undo snapshot.
+    QString m_stepProperty;
     quint64 m_codeRequest = 0;
     bool m_codePending = false;
     bool m_applyingCode = false;

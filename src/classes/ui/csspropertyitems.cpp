@@ -237,7 +237,12 @@ public:
         well->awakeFromNib();
         well->setEnabled(!locked());
         connect(well, &colorPickerWell::action, this,
-                [this](colorPickerWell *w) { editor().editValue(m_property, w->cssValue()); });
+                [this](colorPickerWell *w) {
+                    if (w->actionIsStep())
+                        editor().editValueStep(m_property, w->cssValue());
+                    else
+                        editor().editValue(m_property, w->cssValue());
+                });
         m_value = new QLabel(box);
         m_value->setObjectName(QStringLiteral("colourValue"));
         m_value->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -771,7 +771,9 @@ void colorPicker::rgbaEdited(const Colour &colour, bool commit, bool fromSlider)
         return;
     if (!fromSlider || !m_well->actionOnMouseUpOnly) {
         m_well->setColor(colour);
-        m_well->sendAction();
+        // A slider's changes lead up to the commit below (at mouse-up, or
+        // each time when the well commits every change).
+        m_well->sendAction(fromSlider);
     }
     if (!fromSlider)
         m_hsb->populateControls(colour);

@@ -79,7 +79,16 @@ public:
     void setColor(const Colour &colour);
     // The CSS value the well stands for (a swatch variable when linked).
     QString cssValue() const;
-    void sendAction() { Q_EMIT action(this); }
+    // `step`: one of the changes the picker sends while a slider is dragged,
+    // before the one it commits at mouse-up. An owner with an undo history of
+    // its own records the run as one step.
+    void sendAction(bool step = false)
+    {
+        m_actionIsStep = step;
+        Q_EMIT action(this);
+        m_actionIsStep = false;
+    }
+    bool actionIsStep() const { return m_actionIsStep; }
 
     QSize sizeHint() const override { return {44, 22}; }
 
@@ -103,6 +112,7 @@ private:
     Colour m_colour = Colour::clear();
     QPointer<clearColorWellBtn> m_clearBtn;
     QPointer<ColourPopover> m_popover;
+    bool m_actionIsStep = false;
 };
 
 // The inspector's colour box for the selection: shows the applied swatch,

@@ -22,6 +22,8 @@
 #include "colours/ui/colorpicker.h"
 #include "controls/controltheme.h"
 #include "colours/ui/colorpickerwell.h"
+#include "colours/ui/colorslider.h"
+#include "colours/ui/colourpanels.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -394,6 +396,46 @@ TEST_F(ClassEditorItems, ColourRowsOpenTheProgramsPicker)
     well->sendAction();
     EXPECT_TRUE(QRegularExpression(QStringLiteral("(^|;)color:")).match(rules()).hasMatch())
         << rules().toStdString();
+}
+
+// Dragging a slider of the picker changes the colour at every step, and the
+// whole drag is one step of the class editor's undo; a second drag is
+// another.
+TEST_F(ClassEditorItems, ASliderDragInThePickerIsOneUndoStep)
+{
+    auto *well = child<colorPickerWell>("color", "colorWell");
+    ASSERT_NE(well, nullptr);
+    view.show();
+    QTest::mouseClick(well, Qt::LeftButton);
+    ASSERT_TRUE(well->popover() && well->popover()->isVisible());
+    colorPicker &picker = colorPicker::shared();
+    picker.setTab(PickerTab::RGBA);
+    colorSlider *red = picker.rgbaControls()->slider(0);
+    ASSERT_TRUE(red->isVisible());
+    const QString before = rules();
+    auto drag = [&](int from, int to) {
+        const int y = red->height() / 2;
+        QTest::mousePress(red, Qt::LeftButton, {}, QPoint(from, y));
+        QStringList seen;
+        for (int i = 1; i <= 8; ++i) {
+            QTest::mouseMove(red, QPoint(from + (to - from) * i / 8, y));
+            seen << rules();
+        }
+        QTest::mouseRelease(red, Qt::LeftButton, {}, QPoint(to, y));
+        seen.removeDuplicates();
+        return seen.size();
+    };
+    EXPECT_GT(drag(2, red->width() - 2), 2) << "the colour follows the drag";
+    const QString afterFirst = rules();
+    EXPECT_NE(afterFirst, before);
+    EXPECT_GT(drag(red->width() - 2, red->width() / 2), 2);
+    EXPECT_NE(rules(), afterFirst);
+
+    ASSERT_TRUE(model.undo());
+    EXPECT_EQ(rules(), afterFirst) << "one undo takes back the whole second drag";
+    ASSERT_TRUE(model.undo());
+    EXPECT_EQ(rules(), before) << "and one more the first";
+    well->closePopover();
 }
 
 TEST_F(ClassEditorItems, ListItemsWriteTheWholeList)
