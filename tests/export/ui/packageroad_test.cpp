@@ -65,3 +65,39 @@ TEST(PackageRoad, generatePackageFromTheMenuCopiesThePicturesThePagesShow)
     EXPECT_FALSE(asked);
     EXPECT_FALSE(QFileInfo::exists(package));
 }
+
+TEST(PackageRoad, aPackageAsksForItsPlaceEvenWithADefaultExportLocation)
+{
+    QTemporaryDir dir;
+    const QString exports = dir.filePath(QStringLiteral("exports"));
+    ASSERT_TRUE(QDir().mkpath(exports));
+    ProjectState state;
+    state.projectID = QStringLiteral("PACKFIX2");
+    state.defaultExportPath = exports;
+    const QString path = writeTestProject(dir.filePath(QStringLiteral("site.zund")), state);
+    ASSERT_FALSE(path.isEmpty());
+
+    ExportWindow w;
+    ASSERT_TRUE(openAndWait(w.window, path));
+    ExportController *exporter = ExportController::of(w.window);
+    ASSERT_TRUE(exporter);
+    const QString package = dir.filePath(QStringLiteral("Chosen"));
+    QStringList suggested;
+    exporter->setLocationChooser([&](const QString &name) {
+        suggested << name;
+        return std::optional<QString>(package);
+    });
+    MainMenu::current()->validateMenuItems();
+    QAction *command =
+        MainMenu::current()->actionForCommand(QString::fromLatin1(menucommand::generatePackage));
+    ASSERT_TRUE(command && command->isEnabled());
+    command->trigger();
+    ASSERT_TRUE(waitUntil([&] { return !w.prompter.shown.isEmpty(); }, 20000));
+    EXPECT_TRUE(w.prompter.shown.last().message == packageSuccessMessage());
+    // The panel was shown with the project's name, and the package went where the user said.
+    ASSERT_EQ(suggested.size(), 1);
+    EXPECT_EQ(QFileInfo(suggested.first()).fileName(), QStringLiteral("site"));
+    EXPECT_TRUE(QFileInfo::exists(package + QStringLiteral("/site.zund")));
+    // The export location stays the export's own.
+    EXPECT_TRUE(QDir(exports).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot));
+}
