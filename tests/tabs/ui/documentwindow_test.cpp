@@ -23,6 +23,7 @@
 #include "app/ui/wiresite.h"
 #include "app/document/wirepages.h"
 #include "canvas/bridge/ui/writerview.h"
+#include "canvas/layertree/ui/layertreepane.h"
 #include "pages/pageoperations.h"
 #include "pages/ui/pagesettingssheet.h"
 #include "site/settings/ui/siteoptions.h"
@@ -971,3 +972,22 @@ TEST_F(TwoProjects, ClearAllCustomProjectDataAsksAboutEachPurgeInTurn)
     EXPECT_FALSE(window.document().changesSaved(idA));
 }
 
+// A home page named through the bridge is the one the page menu marks.
+TEST_F(TwoProjects, AHomePageSetThroughTheBridgeIsMarkedInThePageMenu)
+{
+    layerTreePane *pane = window.findChild<layerTreePane *>();
+    ASSERT_NE(pane, nullptr);
+    auto homeEntries = [pane] {
+        QStringList ids;
+        for (QAction *action : pane->pageDropDownMenu()->actions())
+            if (action->text().endsWith(QLatin1String("(Home Page)")))
+                ids << action->data().toString();
+        return ids;
+    };
+    ASSERT_EQ(homeEntries(), QStringList{QStringLiteral("1")});
+    EXPECT_EQ(window.bridgeHost().updateProjectSettingsForID(idB, settings({{"projHomePageID", "2"}})),
+              QStringList{QStringLiteral("projHomePageID")});
+    EXPECT_TRUE(waitUntil([&] { return homeEntries() == QStringList{QStringLiteral("2")}; }))
+        << homeEntries().join(u',').toStdString();
+    EXPECT_EQ(files().projectState(idB)->homePageID, QStringLiteral("2"));
+}
