@@ -17,6 +17,29 @@
 using namespace zunds;
 using namespace zunds::test;
 
+namespace {
+
+// The File ▸ Export ▸ Generate Package item of the window's menu, checked.
+QAction *generatePackageItem()
+{
+    MainMenu::current()->validateMenuItems();
+    QAction *command =
+        MainMenu::current()->actionForCommand(QString::fromLatin1(menucommand::generatePackage));
+    return command && command->isEnabled() ? command : nullptr;
+}
+
+// `state` written as `dir`/site.zund and opened in the window: its exporter,
+// or null when that failed.
+ExportController *openSite(ExportWindow &w, const QTemporaryDir &dir, const ProjectState &state)
+{
+    const QString path = writeTestProject(dir.filePath(QStringLiteral("site.zund")), state);
+    if (path.isEmpty() || !openAndWait(w.window, path))
+        return nullptr;
+    return ExportController::of(w.window);
+}
+
+} // namespace
+
 TEST(PackageRoad, generatePackageFromTheMenuCopiesThePicturesThePagesShow)
 {
     QTemporaryDir dir;
@@ -31,19 +54,13 @@ TEST(PackageRoad, generatePackageFromTheMenuCopiesThePicturesThePagesShow)
         QStringLiteral("<div class=\"page\" id=\"pc-1\" data-page-id=\"1\"><section class=\"zund\">"
                        "<div class=\"container\"><img src=\"%1\"></div></section></div>")
             .arg(picture);
-    const QString path = writeTestProject(dir.filePath(QStringLiteral("site.zund")), state);
-    ASSERT_FALSE(path.isEmpty());
-
     ExportWindow w;
-    ASSERT_TRUE(openAndWait(w.window, path));
-    ExportController *exporter = ExportController::of(w.window);
+    ExportController *exporter = openSite(w, dir, state);
     ASSERT_TRUE(exporter);
     const QString package = dir.filePath(QStringLiteral("Package"));
     exporter->setLocationChooser([&](const QString &) { return std::optional<QString>(package); });
-    MainMenu::current()->validateMenuItems();
-    QAction *command =
-        MainMenu::current()->actionForCommand(QString::fromLatin1(menucommand::generatePackage));
-    ASSERT_TRUE(command && command->isEnabled());
+    QAction *command = generatePackageItem();
+    ASSERT_NE(command, nullptr);
     command->trigger();
     ASSERT_TRUE(waitUntil([&] { return !w.prompter.shown.isEmpty(); }, 20000));
     EXPECT_TRUE(w.prompter.shown.last().message == packageSuccessMessage());
@@ -74,12 +91,8 @@ TEST(PackageRoad, aPackageAsksForItsPlaceEvenWithADefaultExportLocation)
     ProjectState state;
     state.projectID = QStringLiteral("PACKFIX2");
     state.defaultExportPath = exports;
-    const QString path = writeTestProject(dir.filePath(QStringLiteral("site.zund")), state);
-    ASSERT_FALSE(path.isEmpty());
-
     ExportWindow w;
-    ASSERT_TRUE(openAndWait(w.window, path));
-    ExportController *exporter = ExportController::of(w.window);
+    ExportController *exporter = openSite(w, dir, state);
     ASSERT_TRUE(exporter);
     const QString package = dir.filePath(QStringLiteral("Chosen"));
     QStringList suggested;
@@ -87,10 +100,8 @@ TEST(PackageRoad, aPackageAsksForItsPlaceEvenWithADefaultExportLocation)
         suggested << name;
         return std::optional<QString>(package);
     });
-    MainMenu::current()->validateMenuItems();
-    QAction *command =
-        MainMenu::current()->actionForCommand(QString::fromLatin1(menucommand::generatePackage));
-    ASSERT_TRUE(command && command->isEnabled());
+    QAction *command = generatePackageItem();
+    ASSERT_NE(command, nullptr);
     command->trigger();
     ASSERT_TRUE(waitUntil([&] { return !w.prompter.shown.isEmpty(); }, 20000));
     EXPECT_TRUE(w.prompter.shown.last().message == packageSuccessMessage());
