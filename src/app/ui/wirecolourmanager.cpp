@@ -52,6 +52,9 @@ public:
                 delegate->requestSystemNotification(message);
         };
         m_panel->setContentWidget(m_view);
+        // Undo and redo in this window (Edit's keys) act on the document's
+        // page history; its text fields keep their own.
+        m_panel->setProperty("sharesCanvasUndo", true);
         if (DocumentShell *shell = m_window.shell()) {
             shell->removeWindowDimmingWhenDragsLeave(m_view);
             shell->hideDropWindowsAfterDropsOn(m_view);

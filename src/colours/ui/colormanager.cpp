@@ -23,7 +23,6 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QShortcut>
 #include <QSplitter>
 #include <QStandardItemModel>
 #include <QTimer>
@@ -77,14 +76,13 @@ colorManager::colorManager(ColourManagerModel &model, QWidget *parent)
             [this] { setDarkInterface(appDarkMode()); });
     setDarkInterface(appDarkMode());
 
-    // Hex text pasted while the window (not one of its fields) has the focus.
-    auto *paste = new QShortcut(QKeySequence::Paste, this);
-    paste->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(paste, &QShortcut::activated, this, [this] {
-        if (const QMimeData *clip = QApplication::clipboard()->mimeData(); clip && clip->hasText())
-            m_model.paste(clip->text());
-    });
     m_model.refreshLibrary();
+}
+
+void colorManager::paste()
+{
+    if (const QMimeData *clip = QApplication::clipboard()->mimeData(); clip && clip->hasText())
+        m_model.paste(clip->text());
 }
 
 // --- sets ---

@@ -66,6 +66,11 @@ public:
     // Shows a desktop notification (the window sets it up).
     std::function<void(const QString &message)> showSystemNotification;
 
+public Q_SLOTS:
+    // Edit ▸ Paste while the window (not one of its fields) has the focus:
+    // hex text becomes a swatch of the shown set.
+    void paste();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -5,6 +5,7 @@
 #include "platform/preferences.h"
 #include "../../canvas/ui/canvastestsupport.h"
 
+#include "app/document/canvasactions.h"
 #include "app/menu/ui/mainmenu.h"
 #include "app/shell/ui/toolwindow.h"
 #include "app/tabs/projecttabs.h"
@@ -13,8 +14,12 @@
 #include "colours/colourdocument.h"
 #include "colours/colourmanagermodel.h"
 #include "colours/coloursets.h"
+#include "colours/colourtext.h"
 #include "colours/swatchcss.h"
+#include "canvas/undo/canvasundo.h"
+#include "canvas/undo/undohistory.h"
 #include "colours/ui/colormanager.h"
+#include "colours/ui/colorpickerwell.h"
 #include "colours/ui/colourpanels.h"
 #include "colours/ui/swatchtiles.h"
 #include "controls/ui/appassetcollectionview.h"
@@ -31,6 +36,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -188,8 +194,10 @@ TEST(ColourManagerWindow, OpensFromTheMenuAndEditsTheSelectedElementsColour)
     EXPECT_EQ(model.selection(), QList<int>{model.gridIndexOf(id)});
     // A tile's menu, clicked: Duplicate adds a copy, Copy Hex Value puts the hex on the clipboard.
     {
-        const auto clickMenuItem = [&](const char *action) {
-            QContextMenuEvent opened(QContextMenuEvent::Mouse, tile, tiles->mapToGlobal(tile));
+        const auto clickMenuItem = [&](const char *action, QPoint at = {}) {
+            if (at.isNull())
+                at = tile;
+            QContextMenuEvent opened(QContextMenuEvent::Mouse, at, tiles->mapToGlobal(at));
             QApplication::sendEvent(tiles, &opened);
             auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
             ASSERT_NE(menu, nullptr);
@@ -202,6 +210,25 @@ TEST(ColourManagerWindow, OpensFromTheMenuAndEditsTheSelectedElementsColour)
         EXPECT_EQ(int(state->swatchThumb.size()), before + 1);
         clickMenuItem("copyHexValue");
         EXPECT_EQ(QGuiApplication::clipboard()->text(), state->swatchThumb.at(model.gridIndexOf(id))->hexValue());
+        // Add Dark Variant: the tile's colour 0.3 darker, named after it;
+        // Delete on the variant's tile asks first and removes it.
+        clickMenuItem("addDarkVariant");
+        ASSERT_EQ(int(state->swatchThumb.size()), before + 2);
+        const swatchObjectPtr base = state->swatchThumb.at(model.gridIndexOf(id));
+        const swatchObjectPtr dark = state->swatchThumb.last();
+        EXPECT_TRUE(dark->swatchName().contains(QStringLiteral("Dark"))) << qPrintable(dark->swatchName());
+        EXPECT_NEAR(allToNSColor(dark->rgbaValue(), {}).brightness(),
+                    std::max(0.0, allToNSColor(base->rgbaValue(), {}).brightness() - 0.3), 0.01);
+        const QString darkID = dark->swatchID();
+        const QPoint darkTile =
+            manager->grid()->visualRect(manager->gridModel()->index(model.gridIndexOf(darkID))).center();
+        prompter.questionAnswers = {true};
+        clickMenuItem("deleteColor", darkTile);
+        EXPECT_EQ(model.gridIndexOf(darkID), -1);
+        EXPECT_EQ(int(state->swatchThumb.size()), before + 1);
+        ASSERT_FALSE(prompter.shown.isEmpty());
+        EXPECT_TRUE(prompter.shown.last().message.contains(dark->hexValue()))
+            << qPrintable(prompter.shown.last().message);
     }
     // The manager's split view remembers it for the next start.
     EXPECT_TRUE(Preferences().boolValue(QStringLiteral("colorManagerRightSidebar")));
@@ -350,4 +377,90 @@ TEST(ColourManagerWindow, ADraggedTileMovesWhenHeldAndJoinsASetItIsDroppedOn)
     for (const swatchObjectPtr &swatch : std::as_const(state->swatchThumb))
         joined = joined || (swatch->swatchID() == moved && swatchInColourSet(swatch->colorSetID(), setID));
     EXPECT_TRUE(joined);
+}
+
+// The inspector's colour box opens the manager, and the Edit keys pressed in
+// the manager reach it: Undo and Redo act on the page (a swatch applied from
+// its add menu goes and comes back), a text field keeps its own undo, and
+// Paste takes hex text as a new swatch.
+TEST(ColourManagerWindow, TheColourBoxOpensItAndItsEditKeysReachIt)
+{
+    QTemporaryDir dir;
+    const QString project = copyArchiveFixture(dir, QStringLiteral("full.zund"), QStringLiteral("Undo.zund"));
+    mainAppWindow window;
+    ScriptedPrompter prompter;
+    window.document().setPrompter(&prompter);
+    window.resize(1600, 900);
+    window.show();
+    ASSERT_TRUE(openAndWait(window, project));
+    WebCanvasView &canvas = *window.WKwebCanvas();
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return evaluateNow(canvas,
+                               QStringLiteral("document.documentElement.getAttribute('data-swatches-ready')"))
+                       .toString() == QLatin1String("1");
+        },
+        30000));
+    evaluateNow(canvas, QStringLiteral("Zunds.selection.select(%1); 1").arg(QLatin1String(kSelected)));
+    auto *box = window.findChild<globalColorWellView *>(QStringLiteral("globalColorWell"));
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return box->isVisible(); }));
+    ASSERT_TRUE(!colourManagerWindow(window) || !colourManagerWindow(window)->isVisible());
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(12, box->height() / 2));
+    ASSERT_TRUE(waitUntil([&] { return colourManagerWindow(window) && colourManagerWindow(window)->isVisible(); }));
+    colorManager *manager = colourManagerView(window);
+    ASSERT_NE(manager, nullptr);
+
+    const QString before = computedColour(canvas);
+    const QString blue = QStringLiteral("rgb(0, 112, 227)");
+    ASSERT_NE(before, blue);
+    const UndoHistory *history = canvasActions(window.document()).undo->windowWillReturnUndoManager();
+    ASSERT_NE(history, nullptr);
+    const int steps = history->undoCount();
+    QAction *add = actionTitled(manager->addSwatchColorMenu(), QStringLiteral("Blue"));
+    ASSERT_NE(add, nullptr);
+    add->trigger();
+    ASSERT_TRUE(waitUntil([&] { return computedColour(canvas) == blue; }));
+    ASSERT_TRUE(waitUntil([&] { return history->undoCount() > steps; }));
+
+    appPanelWindow *panel = colourManagerWindow(window);
+    panel->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(panel));
+    QWidget *grid = manager->grid();
+    grid->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == grid; }));
+    QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(waitUntil([&] { return computedColour(canvas) == before; })) << qPrintable(computedColour(canvas));
+    QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(waitUntil([&] { return computedColour(canvas) == blue; })) << qPrintable(computedColour(canvas));
+
+    // Ctrl+Z in the search field takes back the typing, not the page's step.
+    QAction *undo = MainMenu::current()->actionForCommand(QStringLiteral("undo"));
+    ASSERT_NE(undo, nullptr);
+    QSignalSpy pageUndos(undo, &QAction::triggered);
+    QLineEdit *search = manager->searchField();
+    search->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == search; }));
+    QTest::keyClicks(search, QStringLiteral("bl"));
+    ASSERT_EQ(search->text(), QStringLiteral("bl"));
+    // Typing filters the tiles by name.
+    const ProjectState *state = window.projectTabs().projectState(window.document().activeOpenProjectID());
+    int named = 0;
+    for (const swatchObjectPtr &swatch : state->swatchThumb)
+        named += swatch->swatchName().contains(QStringLiteral("bl"), Qt::CaseInsensitive) ? 1 : 0;
+    EXPECT_EQ(manager->gridModel()->rowCount(), named);
+    QTest::keyClick(search, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(search->text().isEmpty()) << qPrintable(search->text());
+    EXPECT_EQ(pageUndos.count(), 0);
+    EXPECT_EQ(computedColour(canvas), blue);
+
+    // Hex text pasted with Ctrl+V while the grid has the focus becomes a swatch.
+    QGuiApplication::clipboard()->setText(QStringLiteral("#123456"));
+    grid->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == grid; }));
+    const qsizetype swatches = state->swatchThumb.size();
+    QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return state->swatchThumb.size() == swatches + 1; }));
+    EXPECT_EQ(state->swatchThumb.last()->hexValue(), QStringLiteral("#123456"));
+    window.document().setPrompter(nullptr);
 }
