@@ -168,6 +168,8 @@ QStringList DocumentBridgeHost::updateProjectSettingsForID(const QString &projec
         m_hooks.projectThemeChanged(projectID);
     if ((!applied.isEmpty() || plan.themeTouched) && active && m_hooks.projectSettingsApplied)
         m_hooks.projectSettingsApplied(projectID);
+    if (active && applied.contains(QLatin1String("projHomePageID")) && m_hooks.homePageChanged)
+        m_hooks.homePageChanged(projectID);
     return applied;
 }
 

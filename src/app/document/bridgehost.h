@@ -29,6 +29,9 @@ public:
         std::function<void(const QString &projectID)> projectThemeChanged;
         // Settings of the active project were written (an open settings sheet refills).
         std::function<void(const QString &projectID)> projectSettingsApplied;
+        // The active project's home page was named by an update: what shows
+        // the pages marks the new one.
+        std::function<void(const QString &projectID)> homePageChanged;
         // A project the bridge changed: the document marks it unsaved (its
         // title, its tab and the save that follows all see the change).
         std::function<void(const QString &projectID)> projectEdited;

@@ -7,7 +7,11 @@
 #include "canvas/notificationbus.h"
 #include "canvas/scriptview.h"
 #include "pages/pagehooksimpl.h"
+#include "pages/pagenavigatormodel.h"
 #include "pages/pageoperations.h"
+
+#include <QPointer>
+#include <QTimer>
 
 namespace zunds {
 
@@ -105,6 +109,19 @@ PageOperations &documentPageOperations(ZundsDocument &document)
                                                            Qt::FindDirectChildrenOnly))
         return *pages;
     return *makePageOperations(document);
+}
+
+void followHomePageChange(ZundsDocument &document)
+{
+    QPointer<PageOperations> pages(&documentPageOperations(document));
+    QTimer::singleShot(0, pages, [pages] {
+        if (!pages)
+            return;
+        pages->sendPageFileNames();
+        pages->navigator().reloadContent(false, false);
+        if (pages->host().refreshPageSelectionMenu)
+            pages->host().refreshPageSelectionMenu();
+    });
 }
 
 } // namespace zunds

@@ -11,4 +11,9 @@ class ZundsDocument;
 // subsystems. The window adds what needs widgets to their host.
 PageOperations &documentPageOperations(ZundsDocument &document);
 
+// After the active project's home page was changed from outside the page
+// navigator (the automation bridge): on the next turn the navigator's rows,
+// the page selection menu and the editor page's file names follow it.
+void followHomePageChange(ZundsDocument &document);
+
 } // namespace zunds

@@ -224,8 +224,8 @@ void mainAppWindow::setUpMenus()
         },
         [document] { return document->canvasSplitViewMode; });
 
-    // Purge: the class system and the asset manager are not connected, so
-    // their purges report themselves unavailable.
+    // Purge: each asks first. "Clear All Custom Project Data" runs the
+    // project-asset, background-image, swatch and class purges in turn.
     handlers.set(
         "clearAllBackgroundImages", [this] { m_purge->removeAllBackgroundImages(); },
         [this] { return m_purge->hasActiveProject(); });
@@ -238,6 +238,9 @@ void mainAppWindow::setUpMenus()
     handlers.set(
         "clearAllProjectAssets", [this] { m_purge->removeAllProjectAssets(); },
         [this] { return m_purge->canRemoveAllProjectAssets(); });
+    handlers.set(
+        "clearAllCustomProjectData", [this] { m_purge->purgeAll(); },
+        [this] { return m_purge->hasActiveProject(); });
 
     addCanvasViewMenuHandlers(*this, handlers);
     addPageMenuHandlers(*this, handlers);

@@ -250,6 +250,7 @@ void mainAppWindow::setUpProjectTabs()
         files.openProjectReporting(path, [done](bool ok, const QString &error) { done(ok, error); });
     };
     hooks.projectEdited = [this](const QString &projectID) { m_document->setProjectStateUnsaved(projectID); };
+    hooks.homePageChanged = [this](const QString &) { followHomePageChange(*m_document); };
     hooks.activeCanvas = [this] { return m_document->WKwebCanvas(); };
     // The bridge makes pages only in a canvas that shows its project.
     hooks.whenActiveProjectReady = [this](const QString &projectID, std::function<void(bool)> ready) {

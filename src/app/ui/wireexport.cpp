@@ -198,7 +198,7 @@ void ExportController::addPublishingGuideNotice()
             QStringLiteral("exportPublishingGuide"), true);
 }
 
-std::optional<QString> ExportController::exportDialog()
+std::optional<QString> ExportController::exportDialog(bool useDefaultLocation)
 {
     ZundsDocument &document = m_window.document();
     const QString id = document.activeOpenProjectID();
@@ -212,7 +212,7 @@ std::optional<QString> ExportController::exportDialog()
     if (name.isEmpty())
         name = QStringLiteral("New Site");
     name.replace(QLatin1Char('/'), QLatin1Char('-'));
-    if (!state->defaultExportPath.isEmpty() && QFileInfo(state->defaultExportPath).isDir())
+    if (useDefaultLocation && !state->defaultExportPath.isEmpty() && QFileInfo(state->defaultExportPath).isDir())
         return QDir(state->defaultExportPath).filePath(name);
     QString start = QFileInfo(m_lastExportParent).isDir() ? m_lastExportParent : QDir::homePath();
     const QString suggested = QDir(start).filePath(name);
@@ -533,7 +533,7 @@ void ExportController::processGenerateProjectPackage(const QString &projectID, c
     QString destination;
     // Nothing is asked while the project has changes the package would miss.
     if (!unsaved && !path.isEmpty()) {
-        const std::optional<QString> chosen = exportDialog();
+        const std::optional<QString> chosen = exportDialog(false);
         if (!chosen)
             return;
         destination = *chosen;

@@ -79,7 +79,9 @@ signals:
 
 private:
     void addPublishingGuideNotice();
-    std::optional<QString> exportDialog();
+    // The place of an export or a package. An export goes straight to the
+    // project's default export location when it has one; a package always asks.
+    std::optional<QString> exportDialog(bool useDefaultLocation = true);
     std::optional<ExportSettings> showSheet(const ExportSettings &current);
     // Whether the run's WordPress theme in `folder` still needs a screenshot
     // (the project has no picture of its own).

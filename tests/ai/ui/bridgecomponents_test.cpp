@@ -148,3 +148,38 @@ TEST_F(BridgeComponents, AnInstalledComponentIsListedAndInsertedBesideTheTarget)
                QLatin1String("tile-3-2");
     }));
 }
+
+// The element the user clicks on the canvas is what GET /current-selection
+// reports, and its targetID is one the element update route acts on.
+TEST_F(BridgeComponents, AClickedElementIsTheSelectionTheBridgeReportsAndEdits)
+{
+    const QString projectID = window.document().activeOpenProjectID();
+    const QJsonObject before = send("GET", "/current-selection");
+    EXPECT_EQ(before.value("selectionType").toString(), QStringLiteral("none"));
+    EXPECT_TRUE(before.value("selection").isNull());
+
+    ASSERT_TRUE(clickCanvasElement(*window.WKwebCanvas(), QStringLiteral("para")));
+    QJsonObject reply;
+    ASSERT_TRUE(waitUntil([&] {
+        reply = send("GET", "/current-selection");
+        return reply.value("selectionType").toString() == QLatin1String("single");
+    })) << QJsonDocument(reply).toJson().constData();
+    EXPECT_TRUE(reply.value("ok").toBool());
+    EXPECT_EQ(reply.value("selectionCount").toInt(), 1);
+    EXPECT_EQ(reply.value("projectID").toString(), projectID);
+    const QJsonObject selection = reply.value("selection").toObject();
+    EXPECT_EQ(selection.value("text").toString(), QStringLiteral("Text"));
+    const QString target = selection.value("targetID").toString();
+    ASSERT_FALSE(target.isEmpty());
+    ASSERT_EQ(js(QStringLiteral("String(Zunds.sections.byLayerID(%1).attr('id'))").arg(jsLiteral(target))),
+              QStringLiteral("para"));
+
+    const QJsonObject edit{{"targetIDs", QJsonArray{target}}, {"text", "Changed by the client"}};
+    const QJsonObject edited =
+        send("POST", "/target-element/update", QJsonDocument(edit).toJson(QJsonDocument::Compact));
+    EXPECT_TRUE(edited.value("ok").toBool()) << QJsonDocument(edited).toJson().constData();
+    EXPECT_TRUE(waitUntil([&] {
+        return js(QStringLiteral("document.getElementById('para').textContent")) ==
+               QLatin1String("Changed by the client");
+    }));
+}

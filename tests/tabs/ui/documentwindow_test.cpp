@@ -23,6 +23,7 @@
 #include "app/ui/wiresite.h"
 #include "app/document/wirepages.h"
 #include "canvas/bridge/ui/writerview.h"
+#include "canvas/layertree/ui/layertreepane.h"
 #include "pages/pageoperations.h"
 #include "pages/ui/pagesettingssheet.h"
 #include "site/settings/ui/siteoptions.h"
@@ -927,4 +928,66 @@ TEST_F(TwoProjects, TheDevToolsResetItemsReachTheProgram)
     delegate.hooks.installCoreSiteTemplate = {};
     resetTemplates->trigger();
     EXPECT_EQ(prefs.doubleValue(QStringLiteral("appCoreSiteTemplateSetVersion")), 0.0);
+}
+
+// Purge ▸ Clear All Custom Project Data asks about the assets, the background
+// images, the swatches and the classes in turn; each answer counts by itself.
+TEST_F(TwoProjects, ClearAllCustomProjectDataAsksAboutEachPurgeInTurn)
+{
+    tabs().tabBar().selectTabAtIndex(0);
+    ASSERT_EQ(window.document().activeOpenProjectID(), idA);
+    ASSERT_TRUE(window.document().changesSaved(idA));
+    MainMenu *menu = MainMenu::current();
+    ASSERT_NE(menu, nullptr);
+    menu->validateMenuItems();
+    QAction *item = menu->actionForCommand(QStringLiteral("clearAllCustomProjectData"));
+    ASSERT_TRUE(item && item->isEnabled());
+    auto questionTitles = [this] {
+        QStringList titles;
+        for (const ScriptedPrompter::Shown &shown : std::as_const(prompter.shown))
+            if (shown.kind == QLatin1String("question"))
+                titles << shown.title;
+        return titles;
+    };
+    const QStringList purges{QStringLiteral("Purge Project Assets"), QStringLiteral("Purge Zund Background Images"),
+                             QStringLiteral("Purge Global Swatches"), QStringLiteral("Purge Custom Classes")};
+
+    // Declined everywhere: nothing changes and the project stays saved.
+    prompter.shown.clear();
+    item->trigger();
+    EXPECT_EQ(questionTitles(), purges);
+    EXPECT_TRUE(window.document().changesSaved(idA));
+    EXPECT_EQ(files().projectState(idA)->swatchThumb.size(), 2);
+    EXPECT_FALSE(files().projectState(idA)->projectAssetArray.deref().items().empty());
+
+    // Only the swatches confirmed: the white one is left, the assets stay.
+    prompter.shown.clear();
+    prompter.questionAnswers = {false, false, true, false};
+    item->trigger();
+    EXPECT_EQ(questionTitles(), purges);
+    const QList<swatchObjectPtr> &swatches = files().projectState(idA)->swatchThumb;
+    ASSERT_EQ(swatches.size(), 1);
+    EXPECT_EQ(swatches.first()->swatchID(), QStringLiteral("-1"));
+    EXPECT_FALSE(files().projectState(idA)->projectAssetArray.deref().items().empty());
+    EXPECT_FALSE(window.document().changesSaved(idA));
+}
+
+// A home page named through the bridge is the one the page menu marks.
+TEST_F(TwoProjects, AHomePageSetThroughTheBridgeIsMarkedInThePageMenu)
+{
+    layerTreePane *pane = window.findChild<layerTreePane *>();
+    ASSERT_NE(pane, nullptr);
+    auto homeEntries = [pane] {
+        QStringList ids;
+        for (QAction *action : pane->pageDropDownMenu()->actions())
+            if (action->text().endsWith(QLatin1String("(Home Page)")))
+                ids << action->data().toString();
+        return ids;
+    };
+    ASSERT_EQ(homeEntries(), QStringList{QStringLiteral("1")});
+    EXPECT_EQ(window.bridgeHost().updateProjectSettingsForID(idB, settings({{"projHomePageID", "2"}})),
+              QStringList{QStringLiteral("projHomePageID")});
+    EXPECT_TRUE(waitUntil([&] { return homeEntries() == QStringList{QStringLiteral("2")}; }))
+        << homeEntries().join(u',').toStdString();
+    EXPECT_EQ(files().projectState(idB)->homePageID, QStringLiteral("2"));
 }
