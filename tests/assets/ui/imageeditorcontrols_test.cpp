@@ -9,6 +9,7 @@
 #include "assets/editor/ui/imageeditor.h"
 #include "controls/ui/appstyle.h"
 #include "controls/ui/valuefields.h"
+#include "support/pointerdrag.h"
 #include "support/uitesthelpers.h"
 
 #include <QAbstractItemView>
@@ -21,7 +22,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -370,8 +370,7 @@ TEST_F(EditorRowDragOnScreen, TheSecondRowDraggedAboveTheFirstIsAppliedFirst)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         GTEST_SKIP() << "needs a real X display";
-    const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
-    if (xdotool.isEmpty())
+    if (xdotoolPath().isEmpty())
         GTEST_SKIP() << "xdotool is not installed";
     load(QSize(400, 300));
     add("Sepia Tone");
@@ -403,18 +402,8 @@ TEST_F(EditorRowDragOnScreen, TheSecondRowDraggedAboveTheFirstIsAppliedFirst)
     // Pressed on the second row's title, let go just below the first row's top edge.
     const QPoint from = viewport->mapToGlobal(second.topLeft() + QPoint(20, 12));
     const QPoint over = viewport->mapToGlobal(first.topLeft() + QPoint(20, 4));
-    auto at = [](const QPoint &p) { return QStringList{QString::number(p.x()), QString::number(p.y())}; };
-    QStringList script = QStringList{QStringLiteral("mousemove")} + at(from) +
-                         QStringList{QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("sleep"),
-                                     QStringLiteral("0.3"), QStringLiteral("mousemove")} +
-                         at(from - QPoint(0, 6)) + QStringList{QStringLiteral("sleep"), QStringLiteral("0.3")};
-    for (int i = 1; i <= 4; ++i)
-        script += QStringList{QStringLiteral("mousemove")} + at(from + (over - from) * i / 4) +
-                  QStringList{QStringLiteral("sleep"), QStringLiteral("0.2")};
-    script += QStringList{QStringLiteral("mouseup"), QStringLiteral("1")};
     QProcess pointer;
-    pointer.start(xdotool, script);
-    ASSERT_TRUE(pointer.waitForStarted());
+    ASSERT_TRUE(startPointerDrag(pointer, from, over));
     ASSERT_TRUE(waitUntil([&] { return titles() == after; }, 30000)) << titles().join(QLatin1Char(' ')).toStdString();
     ASSERT_TRUE(waitUntil([&] { return pointer.state() == QProcess::NotRunning; }, 10000));
     EXPECT_EQ(model->mainUndoStack()->count(), steps + 1) << "one step";
