@@ -3,6 +3,8 @@
 
 #include "assets/assetrecords.h"
 #include "assets/codecs/mediainfo.h"
+#include "model/jsonlinks.h"
+#include "platform/preferences.h"
 
 #include <QColorSpace>
 #include <QFileInfo>
@@ -49,6 +51,26 @@ QString assetSizeText(qint64 bytes)
     if (megabytes < 0.1)
         return QStringLiteral("%1 Bytes").arg(bytes);
     return QStringLiteral("%1 MB").arg(megabytes, 0, 'f', 2);
+}
+
+namespace {
+
+QString assetHelpPage(const QString &preference, const char *page)
+{
+    const QString set = Preferences().stringValue(preference);
+    return set.isEmpty() ? QStringLiteral("https://%1/docs/%2/").arg(deepLinkWebHost(), QLatin1String(page)) : set;
+}
+
+} // namespace
+
+QString assetManagerHelpAddress()
+{
+    return assetHelpPage(QStringLiteral("assetManagerHelpURL"), "asset-manager");
+}
+
+QString embeddedAssetsGuideAddress()
+{
+    return assetHelpPage(QStringLiteral("embeddedAssetsGuideURL"), "embedded-assets");
 }
 
 SizeWarning sizeRowWarning(const AssetDetailRow &row, bool embedAssetsByDefault)

@@ -47,6 +47,11 @@ struct SizeWarning
     } button = NoButton;
 };
 SizeWarning sizeRowWarning(const AssetDetailRow &row, bool embedAssetsByDefault);
+// The help pages the asset manager opens: its own, and the guide on large
+// embedded files behind a size row's "Read Guidance". The preferences
+// "assetManagerHelpURL" and "embeddedAssetsGuideURL" replace them when set.
+QString assetManagerHelpAddress();
+QString embeddedAssetsGuideAddress();
 // "%.2f MB", or "%llu Bytes" below 0.1 MB.
 QString assetSizeText(qint64 bytes);
 

@@ -17,8 +17,9 @@ namespace {
 
 std::optional<QString> runUnzip(const QStringList &arguments, QString *error)
 {
+    // The system's own unpacker, by its full path: no other "unzip" on PATH runs.
     QProcess process;
-    process.start(QStringLiteral("unzip"), arguments);
+    process.start(QStringLiteral("/usr/bin/unzip"), arguments);
     if (!process.waitForStarted(10000) || !process.waitForFinished(120000)) {
         if (error)
             *error = QStringLiteral("unzip could not be run.");

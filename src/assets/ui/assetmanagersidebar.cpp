@@ -14,7 +14,6 @@
 #include "controls/ui/appsplitview.h"
 #include "controls/ui/appstyle.h"
 #include "controls/ui/textfields.h"
-#include "platform/preferences.h"
 #include "model/text/escaping.h"
 #include "platform/workspace.h"
 
@@ -319,7 +318,7 @@ void newAssetManager::showSidebarFor()
                 setAppIcon(guide, QStringLiteral("question-circle"), tr("Read Guidance"));
                 guide->setToolTip(tr("Read Guidance"));
                 connect(guide, &QToolButton::clicked, this, [] {
-                    Workspace::instance().openWebAddress(Preferences().stringValue(QStringLiteral("embeddedAssetsGuideURL")));
+                    Workspace::instance().openWebAddress(embeddedAssetsGuideAddress());
                 });
                 m_details->setCellWidget(i, 2, guide);
             }

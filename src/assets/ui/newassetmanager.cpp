@@ -339,6 +339,12 @@ void newAssetManager::buildToolbar(QWidget *pane)
     bar->addWidget(m_sizeSlider);
     bar->addWidget(larger);
     bar->addWidget(editToggle);
+    auto *help = new QToolButton(pane);
+    help->setObjectName(QStringLiteral("assetManagerHelpBtn"));
+    setAppIcon(help, QStringLiteral("question-circle"), tr("Help"));
+    help->setToolTip(tr("Asset Manager Help"));
+    connect(help, &QToolButton::clicked, this, [] { Workspace::instance().openWebAddress(assetManagerHelpAddress()); });
+    bar->addWidget(help);
     layout->addLayout(bar);
 
     m_grid = new appAssetCollectionView(pane);

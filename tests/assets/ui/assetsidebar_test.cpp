@@ -1,6 +1,6 @@
 // The asset manager's edit sidebar on the real window: what a video, a sound
-// file and a PDF show in the details table, the preview's backdrop, and the
-// symbol for several selected assets.
+// file and a PDF show in the details table, the size row's warning buttons,
+// the preview's backdrop, and the symbol for several selected assets.
 #include "assetwindowsupport.h"
 #include "../mediafixtures.h"
 
@@ -13,6 +13,9 @@
 #include "controls/ui/appsettableview.h"
 #include "controls/ui/appsplitview.h"
 #include "platform/preferences.h"
+#include "app/tabs/projecttabs.h"
+#include "assets/assetrecords.h"
+#include "support/recordingworkspace.h"
 #include "support/scriptedprompter.h"
 
 #include <QCheckBox>
@@ -112,6 +115,81 @@ TEST_F(AssetSidebar, MediaRowsAndTheLabelColumn)
     // Files whose rows hold long values get the narrow label column.
     ASSERT_TRUE(select(guide));
     EXPECT_EQ(details()->columnWidth(0), 40);
+}
+
+// In a project that embeds its assets, a large embedded picture's size row
+// offers to make it smaller, and a very large file's row opens the guide on
+// large embedded files; the toolbar's help button opens the manager's page.
+TEST_F(AssetSidebar, TheSizeRowsButtonsShrinkThePictureAndOpenTheGuide)
+{
+    RecordingWorkspace desktop;
+    QToolButton *help = view().findChild<QToolButton *>(QStringLiteral("assetManagerHelpBtn"));
+    ASSERT_NE(help, nullptr);
+    QTest::mouseClick(help, Qt::LeftButton);
+    ASSERT_EQ(desktop->addresses.size(), 1);
+    EXPECT_TRUE(desktop->addresses.last().startsWith(QLatin1String("https://")));
+    EXPECT_EQ(desktop->addresses.last(), assetManagerHelpAddress());
+
+    // An unpacked PNG of about 1.1 MB (it packs to a few kilobytes) and a
+    // 600 MB video (a sparse file).
+    QImage flat(620, 620, QImage::Format_RGB32);
+    flat.fill(QColor(40, 90, 160));
+    const QString big = dir.filePath(QStringLiteral("flat.png"));
+    ASSERT_TRUE(flat.save(big, "png", 100));
+    ASSERT_GT(QFileInfo(big).size(), 1038091);
+    const QString film = dir.filePath(QStringLiteral("film.mp4"));
+    {
+        QFile f(film);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(qint64(600) * 1024 * 1024));
+    }
+    const QString project = writeProject(dir.filePath(QStringLiteral("Embeds.zund")), QStringLiteral("<p>y</p>"),
+                                         {big, film}, true);
+    ASSERT_TRUE(openAndWait(window, project));
+    ASSERT_TRUE(assets->assets().assets().convertAssetToData(big, false));
+    manager().filterAssetGroup(kAllAssetGroup);
+    auto sizeRow = [this]() -> int {
+        for (int i = 0; i < details()->rowCount(); ++i)
+            if (details()->item(i, 0)->text() == QLatin1String("Size:"))
+                return i;
+        return -1;
+    };
+    auto rowButton = [this](int row) { return qobject_cast<QToolButton *>(details()->cellWidget(row, 2)); };
+
+    ASSERT_TRUE(select(film));
+    int row = sizeRow();
+    ASSERT_GE(row, 0);
+    EXPECT_TRUE(details()->item(row, 1)->text().startsWith(QStringLiteral("⚠️ "))) << rows().join('|').toStdString();
+    QToolButton *guide = rowButton(row);
+    ASSERT_NE(guide, nullptr);
+    EXPECT_EQ(guide->toolTip(), QStringLiteral("Read Guidance"));
+    QTest::mouseClick(guide, Qt::LeftButton);
+    ASSERT_EQ(desktop->addresses.size(), 2);
+    EXPECT_FALSE(desktop->addresses.last().isEmpty()) << "the guide has an address";
+    EXPECT_EQ(desktop->addresses.last(), embeddedAssetsGuideAddress());
+
+    ASSERT_TRUE(select(big));
+    row = sizeRow();
+    ASSERT_GE(row, 0);
+    EXPECT_TRUE(details()->item(row, 1)->text().startsWith(QStringLiteral("⚠️ ")));
+    QToolButton *shrink = rowButton(row);
+    ASSERT_NE(shrink, nullptr);
+    EXPECT_EQ(shrink->toolTip(), QStringLiteral("Reduce asset size."));
+    auto stored = [this, &big] {
+        const archive::Value embedded = window.projectTabs().live().state.projectEmbeddedAssetArray;
+        const int index = indexOfEmbeddedRecord(embedded, big);
+        return index < 0 ? qint64(-1) : qint64(embedded.at(index).deref().value(QStringLiteral("data")).toData().size());
+    };
+    const qint64 before = stored();
+    ASSERT_GT(before, 1038091);
+    const qsizetype asked = prompter.shown.size();
+    QTest::mouseClick(shrink, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return stored() > 0 && stored() < before; })) << stored();
+    ASSERT_TRUE(waitUntil([&] {
+        const int r = sizeRow();
+        return r >= 0 && !details()->item(r, 1)->text().startsWith(QStringLiteral("⚠️ "));
+    })) << rows().join('|').toStdString();
+    EXPECT_EQ(prompter.shown.size(), asked) << "no error alert";
 }
 
 TEST_F(AssetSidebar, BackdropFollowsTheTileBackgroundAndSeveralShowTheSymbol)

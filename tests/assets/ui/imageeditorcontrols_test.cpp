@@ -1,7 +1,7 @@
 // The image editor's adjustment rows and crop controls through real input in
 // its tool window: a row's slider, its percentage field and eye, the master
 // eye, Remove and Reset with the window's undo keys; the crop's ratio pop-up
-// and Escape.
+// and Escape; and, on a real X display, a row dragged into another order.
 #include "app/shell/ui/toolwindow.h"
 #include "assets/editor/imageeditormodel.h"
 #include "assets/editor/ui/adjustmenttable.h"
@@ -9,6 +9,7 @@
 #include "assets/editor/ui/imageeditor.h"
 #include "controls/ui/appstyle.h"
 #include "controls/ui/valuefields.h"
+#include "support/pointerdrag.h"
 #include "support/uitesthelpers.h"
 
 #include <QAbstractItemView>
@@ -16,9 +17,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -348,4 +351,75 @@ TEST_F(EditorControls, APressOnTheCropFrameGrabsTheHandleWhoseAreaHoldsThePoint)
             moved += QLatin1Char('T');
         EXPECT_EQ(moved, QLatin1String(c.sides));
     }
+}
+
+namespace {
+
+// The editor on a real X display, where a row drag is the window system's
+// own and the pointer is moved by xdotool.
+struct EditorRowDragOnScreen : EditorControls
+{
+};
+
+} // namespace
+
+// The user drags the second adjustment above the first with the pointer: it is
+// applied first from then on, the window's Undo puts it back and Redo moves it
+// again. Sepia over grey tints the picture; grey over sepia leaves it grey.
+TEST_F(EditorRowDragOnScreen, TheSecondRowDraggedAboveTheFirstIsAppliedFirst)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs a real X display";
+    if (xdotoolPath().isEmpty())
+        GTEST_SKIP() << "xdotool is not installed";
+    load(QSize(400, 300));
+    add("Sepia Tone");
+    add("Black and White");
+    QTest::mouseClick(field(0), Qt::LeftButton);
+    QTest::keyClicks(field(0), QStringLiteral("20"));
+    ASSERT_NEAR(model->adjustments().at(0).value, 1.0, 1e-9);
+    ASSERT_TRUE(idle());
+    ASSERT_TRUE(grey(left())) << "sepia first, then grey";
+    auto titles = [this] {
+        QStringList out;
+        for (const ImageAdjustment &entry : model->adjustments())
+            out << entry.title;
+        return out;
+    };
+    const QStringList before{QStringLiteral("Sepia Tone:"), QStringLiteral("Black and White:")};
+    const QStringList after{QStringLiteral("Black and White:"), QStringLiteral("Sepia Tone:")};
+    ASSERT_EQ(titles(), before);
+    const int steps = model->mainUndoStack()->count();
+
+    imageAdjustmentTable *table = editor->filterTable();
+    QWidget *viewport = table->viewport();
+    panel->raise();
+    panel->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
+    const QRect first = table->visualRect(table->model()->index(0, 0));
+    const QRect second = table->visualRect(table->model()->index(1, 0));
+    ASSERT_GT(second.top(), first.top());
+    // Pressed on the second row's title, let go just below the first row's top edge.
+    const QPoint from = viewport->mapToGlobal(second.topLeft() + QPoint(20, 12));
+    const QPoint over = viewport->mapToGlobal(first.topLeft() + QPoint(20, 4));
+    QProcess pointer;
+    ASSERT_TRUE(startPointerDrag(pointer, from, over));
+    ASSERT_TRUE(waitUntil([&] { return titles() == after; }, 30000)) << titles().join(QLatin1Char(' ')).toStdString();
+    ASSERT_TRUE(waitUntil([&] { return pointer.state() == QProcess::NotRunning; }, 10000));
+    EXPECT_EQ(model->mainUndoStack()->count(), steps + 1) << "one step";
+    EXPECT_EQ(table->rowCount(), 2);
+    ASSERT_TRUE(idle());
+    EXPECT_FALSE(grey(left())) << "grey first, then sepia";
+
+    // The keys go to the table, as after a click on it (a row's field would
+    // take them for its own text).
+    table->setFocus();
+    QTest::keySequence(table, QKeySequence(QKeySequence::Undo));
+    EXPECT_EQ(titles(), before);
+    ASSERT_TRUE(idle());
+    EXPECT_TRUE(grey(left()));
+    QTest::keySequence(table, QKeySequence(QKeySequence::Redo));
+    EXPECT_EQ(titles(), after);
+    ASSERT_TRUE(idle());
+    EXPECT_FALSE(grey(left()));
 }

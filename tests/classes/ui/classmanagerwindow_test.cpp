@@ -21,6 +21,7 @@
 #include "model/archive/archivevalue.h"
 #include "model/project/projectload.h"
 #include "model/project/projectwriter.h"
+#include "support/pointerdrag.h"
 #include "support/popupmenus.h"
 #include "support/scriptedprompter.h"
 #include "../fakeclasshost.h"
@@ -762,8 +763,7 @@ TEST_F(ClassOrderDragOnScreen, ARowDraggedAboveAnotherMovesItsRule)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         GTEST_SKIP() << "needs a real X display";
-    const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
-    if (xdotool.isEmpty())
+    if (xdotoolPath().isEmpty())
         GTEST_SKIP() << "xdotool is not installed";
     const QString before = zoneText("custom-classes-tablet");
     manager->editOrderButton()->click();
@@ -784,18 +784,8 @@ TEST_F(ClassOrderDragOnScreen, ARowDraggedAboveAnotherMovesItsRule)
     const QRect second = order->visualItemRect(order->item(1));
     const QPoint from = viewport->mapToGlobal(second.center());
     const QPoint over = viewport->mapToGlobal(QPoint(first.center().x(), first.top() + 3));
-    auto at = [](const QPoint &p) { return QStringList{QString::number(p.x()), QString::number(p.y())}; };
-    QStringList steps = QStringList{QStringLiteral("mousemove")} + at(from) +
-                        QStringList{QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("sleep"),
-                                    QStringLiteral("0.3"), QStringLiteral("mousemove")} +
-                        at(from - QPoint(0, 6)) + QStringList{QStringLiteral("sleep"), QStringLiteral("0.3")};
-    for (int i = 1; i <= 4; ++i)
-        steps += QStringList{QStringLiteral("mousemove")} + at(from + (over - from) * i / 4) +
-                 QStringList{QStringLiteral("sleep"), QStringLiteral("0.2")};
-    steps += QStringList{QStringLiteral("mouseup"), QStringLiteral("1")};
     QProcess pointer;
-    pointer.start(xdotool, steps);
-    ASSERT_TRUE(pointer.waitForStarted());
+    ASSERT_TRUE(startPointerDrag(pointer, from, over));
     ASSERT_TRUE(waitUntil([&] {
         return zoneText("custom-classes-tablet") ==
                QLatin1String("@media (max-width: 991px){.my-card{padding:1px;}.card{margin:0;}}");
