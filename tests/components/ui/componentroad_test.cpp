@@ -14,6 +14,7 @@
 #include "app/document/projectfiles.h"
 #include "canvas/contextmenu/contextmenuactions.h"
 #include "canvas/contextmenu/contextmenuitem.h"
+#include "canvas/contextmenu/ui/contextmenuview.h"
 #include "app/ui/wirecanvasviews.h"
 #include "canvas/bridge/ui/apiworkview.h"
 #include "components/componenthooks.h"
@@ -40,6 +41,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
@@ -502,7 +504,7 @@ TEST_F(ComponentRoad, TheComponentPageStoresValuesAndHandsBackMarkupThatSavesAnd
     EXPECT_TRUE(evaluateNow(*api, QStringLiteral("document.querySelector('editarea .inner') !== null")).toBool());
 
     // The page reaches its own folder, and neither another component's files
-    // nor the rest of the support folder.
+    // nor the rest of the support folder (images, scripts, fetches, frames).
     QImage pixel(1, 1, QImage::Format_ARGB32);
     pixel.fill(Qt::red);
     ASSERT_TRUE(QDir().mkpath(feskFolderPath("Other")));
@@ -518,8 +520,19 @@ TEST_F(ComponentRoad, TheComponentPageStoresValuesAndHandsBackMarkupThatSavesAnd
             "function load(tag, u) { return new Promise(function (done) { var e = document.createElement(tag);"
             " e.onload = function () { done('ok'); }; e.onerror = function () { done('no'); }; e.src = u;"
             " document.body.appendChild(e); }); }"
+            "function fetched(u) { return fetch(u).then(function (r) { return r.ok ? 'ok' : 'no'; },"
+            " function () { return 'no'; }); }"
+            // The page opens no frames: a refused one never loads, and after
+            // three seconds counts as refused.
+            "function framed(u) { return new Promise(function (done) { var f = document.createElement('iframe');"
+            " f.onload = function () { try { var b = f.contentDocument && f.contentDocument.body;"
+            " done(b && b.textContent.indexOf('token') >= 0 ? 'ok' : 'no'); } catch (e) { done('no'); } };"
+            " setTimeout(function () { done('no'); }, 3000);"
+            " f.src = u; document.body.appendChild(f); }); }"
+            "window.parts = [];"
             "Promise.all([load('img', 'resources/own.png'), load('img', %1), load('script', %2),"
-            " load('script', %3), load('img', %4)])"
+            " load('script', %3), load('img', %4), fetched(%3), fetched(%2), framed(%3)]"
+            ".map(function (p, i) { return p.then(function (v) { window.parts[i] = v; return v; }); }))"
             ".then(function (r) { window.probed = r.join(','); }); 1")
             .arg(quoted(LocalFileRoots::pathURL(feskFolderPath("Box") + "/resources/own.png")),
                  quoted("zunds://local/fesks/Other/secret.js"),
@@ -530,8 +543,8 @@ TEST_F(ComponentRoad, TheComponentPageStoresValuesAndHandsBackMarkupThatSavesAnd
     ASSERT_TRUE(waitUntil([&] {
         probed = evaluateNow(*api, QStringLiteral("window.probed || ''")).toString();
         return !probed.isEmpty();
-    }));
-    EXPECT_EQ(probed, QStringLiteral("ok,ok,no,no,no"));
+    })) << evaluateNow(*api, QStringLiteral("JSON.stringify(window.parts)")).toString().toStdString();
+    EXPECT_EQ(probed, QStringLiteral("ok,ok,no,no,no,no,no,no"));
 
     evaluateNow(*api, QStringLiteral("store(\"Bob's Gallery\"); 1"));
     ASSERT_TRUE(waitUntil([&] { return itemValue("box-7-1", "title") == QStringLiteral("Bob's Gallery"); }));
@@ -677,9 +690,24 @@ TEST_F(ComponentRoad, ResetAllAndResourcesPutBackTheMarkupValuesAndIncludes)
     EXPECT_EQ(inner(), QStringLiteral("0"));
     EXPECT_EQ(itemValue("box-7-1", "title"), QStringLiteral("Changed"));
 
-    // All: markup, includes and values at once; the instance keeps its id.
+    // Right-click on the instance > Reset Custom Fesk > All: markup, includes
+    // and values at once; the instance keeps its id.
     dropIncludes();
-    ASSERT_TRUE(reset(1));
+    js(QStringLiteral("document.querySelector('customfesk').dispatchEvent(new MouseEvent('contextmenu', "
+                      "{bubbles: true, cancelable: true})) || true"));
+    QMenu *menu = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (menu = lastContextMenu()) != nullptr && menu->isVisible(); }));
+    QMenu *resetMenu = nullptr;
+    for (QAction *action : menu->actions())
+        if (action->text() == QStringLiteral("Reset Custom Fesk"))
+            resetMenu = action->menu();
+    ASSERT_NE(resetMenu, nullptr);
+    QStringList titles;
+    for (QAction *action : resetMenu->actions())
+        titles << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    EXPECT_EQ(titles, (QStringList{"All", "-", "HTML", "Resources", "Template Values"}));
+    resetMenu->actions().first()->trigger();
+    menu->close();
     ASSERT_TRUE(waitUntil([&] { return inner() == "1" && itemValue("box-7-1", "title") == QStringLiteral("Hi"); }));
     EXPECT_TRUE(included());
     EXPECT_EQ(uniqueIDs(), QStringList{"box-7-1"});
@@ -732,10 +760,30 @@ TEST_F(ComponentRoad, AnUpdatedComponentsStylesReachTheCanvasAtOnce)
 
 TEST_F(ComponentRoad, AProjectUsingAComponentThatIsNotInstalledListsIt)
 {
+    writeBytes(feskFolderPath(QStringLiteral("Box")) + "/fesk.css", ".inner{color:red}");
     addBox();
     ASSERT_TRUE(waitUntil([&] { return templateItems("box-7-1").size() == 2; }));
     ASSERT_TRUE(saveAndWait(ProjectFiles::of(window.document())));
     window.close();
+
+    // Reopened with the component installed: its core style is on the canvas
+    // again, and nothing is listed missing.
+    {
+        mainAppWindow back;
+        ScriptedPrompter quiet;
+        ASSERT_NE(openInspectorWindow(back, quiet, path), nullptr);
+        ASSERT_TRUE(waitUntil([&] {
+            return evaluateNow(*back.WKwebCanvas(),
+                               QStringLiteral("(function(){var s=document.head.querySelector("
+                                              "'style[data-fesk-core-style=\"box-7\"]');"
+                                              "return s ? s.textContent : '';})()"))
+                .toString()
+                .contains("red");
+        }));
+        MissingFeskWindow *none = back.findChild<MissingFeskWindow *>();
+        EXPECT_TRUE(!none || !none->isVisible());
+        back.close();
+    }
 
     QDir(getFeskRootPath()).removeRecursively();
     mainAppWindow again;
