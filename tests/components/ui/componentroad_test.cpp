@@ -25,6 +25,7 @@
 #include "app/tabs/projecttabs.h"
 #include "model/project/projectstate.h"
 #include "platform/localfileroots.h"
+#include "platform/preferences.h"
 #include "pages/ui/pagesettingssheet.h"
 #include "platform/supportpaths.h"
 #include "controls/ui/searchfields.h"
@@ -756,6 +757,51 @@ TEST_F(ComponentRoad, AnUpdatedComponentsStylesReachTheCanvasAtOnce)
     programExtensionInstaller().installExtension(zex);
     ASSERT_TRUE(waitUntil([&] { return done; }, 20000));
     EXPECT_TRUE(waitUntil([&] { return firstStyle().contains("blue"); })) << firstStyle().toStdString();
+}
+
+// In the component popover a custom component's heart makes it a favourite
+// by its id (and back), Down in the search field goes to the grid, and
+// Return adds the selected component and keeps the search.
+TEST_F(ComponentRoad, ThePopoversHeartDownAndReturnActOnACustomComponent)
+{
+    FeskBarView *shown = nullptr;
+    ASSERT_NE(openBarOnTile(window, QStringLiteral("Box"), &shown), nullptr);
+    appSearchField *search = shown->searchField();
+    search->setFocus();
+    QTest::keyClicks(search, "Box");
+    auto boxTile = [&]() -> LibraryGridItem * {
+        for (LibraryGridItem *t : shown->grid()->tiles())
+            if (t->tile().title == QStringLiteral("Box") && t->isVisible())
+                return t;
+        return nullptr;
+    };
+    auto favourites = [] { return Preferences().arrayValue(QStringLiteral("feskBarFavourites")); };
+    auto clickHeart = [&] {
+        LibraryGridItem *tile = nullptr;
+        if (!waitUntil([&] { return (tile = boxTile()) != nullptr; }))
+            return false;
+        QTest::mouseMove(search, search->rect().center());
+        QTest::mouseMove(tile, tile->rect().center());
+        if (!waitUntil([&] { return tile->likeBtn()->isVisible(); }))
+            return false;
+        QTest::mouseClick(tile->likeBtn(), Qt::LeftButton);
+        return true;
+    };
+    ASSERT_TRUE(clickHeart());
+    ASSERT_TRUE(waitUntil([&] { return favourites().contains(QStringLiteral("box-7")); }));
+    ASSERT_TRUE(clickHeart());
+    ASSERT_TRUE(waitUntil([&] { return !favourites().contains(QStringLiteral("box-7")); }));
+
+    ASSERT_TRUE(waitUntil([&] { return boxTile() != nullptr; }));
+    search->setFocus();
+    QTest::keyClick(search, Qt::Key_Down);
+    EXPECT_TRUE(shown->grid()->hasFocus());
+    ASSERT_NE(shown->grid()->selectedTile(), nullptr);
+    EXPECT_EQ(shown->grid()->selectedTile()->tile().title, QStringLiteral("Box"));
+    search->setFocus();
+    QTest::keyClick(search, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return uniqueIDs() == QStringList{"box-7-1"}; }));
+    EXPECT_TRUE(search->recentSearches().contains(QStringLiteral("Box")));
 }
 
 TEST_F(ComponentRoad, AProjectUsingAComponentThatIsNotInstalledListsIt)
