@@ -166,4 +166,17 @@ void FeskUpdateWindow::updateAll()
     close();
 }
 
+void showCentredOver(QWidget *window, const QWidget *documentWindow)
+{
+    if (!window)
+        return;
+    if (documentWindow) {
+        QRect frame = window->frameGeometry();
+        frame.moveCenter(documentWindow->frameGeometry().center());
+        window->move(frame.topLeft());
+    }
+    window->show();
+    window->raise();
+}
+
 } // namespace zunds

@@ -841,6 +841,8 @@ TEST_F(ComponentRoad, AProjectUsingAComponentThatIsNotInstalledListsIt)
         return missing && missing->isVisible() && missing->table()->count() == 1;
     }));
     EXPECT_EQ(missing->countLabel()->text(), QStringLiteral("1 Missing"));
+    EXPECT_LE((missing->frameGeometry().center() - again.frameGeometry().center()).manhattanLength(), 4)
+        << "centred over the document window";
     // The row's Search looks the component up in the store in the browser.
     test::RecordingWorkspace desktop;
     QWidget *row = missing->table()->itemWidget(missing->table()->item(0));
@@ -885,6 +887,8 @@ TEST(ComponentUpdates, AnOutgrownInstanceIsListedAndUpdateSetsItsVersion)
         return updater && updater->isVisible() && updater->table()->count() == 1;
     }));
     EXPECT_EQ(updater->countLabel()->text(), QStringLiteral("1 Custom Fesk instance, requires attention."));
+    EXPECT_LE((updater->frameGeometry().center() - window.frameGeometry().center()).manhattanLength(), 4)
+        << "centred over the document window";
     EXPECT_EQ(updater->updateFeskArray().first().toMap().value("feskUID").toString(), QStringLiteral("box-7-1"));
     auto *button = updater->table()->itemWidget(updater->table()->item(0))->findChild<QPushButton *>();
     ASSERT_NE(button, nullptr);
