@@ -35,10 +35,14 @@
 #include "components/packages/extensioninstaller.h"
 #include "platform/workspace.h"
 #include "support/exporttool.h"
+#include "../../document/ui/zunddump.h"
 #include "support/popupmenus.h"
 #include "support/testzip.h"
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
@@ -583,6 +587,15 @@ TEST_F(ComponentRoad, TheComponentPageStoresValuesAndHandsBackMarkupThatSavesAnd
     const QVariantList entries = saved.customFeskTemplateDataArray.deref().toVariant().toList();
     ASSERT_EQ(entries.size(), 1);
     EXPECT_EQ(entries.first().toMap().value("uniqueID").toString(), QStringLiteral("box-7-1"));
+    // The dump tool reads the same file: the used component and its instance's values.
+    if (QFile::exists(QStringLiteral(ZUNDS_BINARY_DIR "/tools/zund-dump"))) {
+        const QJsonObject dumped = QJsonDocument::fromJson(zundDump(path).toUtf8()).object();
+        EXPECT_TRUE(dumped.value("usedCustomFeskIDs").toVariant().toList().contains("box-7"));
+        const QJsonArray values = dumped.value("customFeskTemplateDataArray").toArray();
+        ASSERT_EQ(values.size(), 1);
+        EXPECT_EQ(values.at(0).toObject().value("uniqueID").toString(), QStringLiteral("box-7-1"));
+        EXPECT_TRUE(QJsonDocument(values).toJson().contains("Bob's Gallery"));
+    }
 
     if (exportToolPath().isEmpty())
         GTEST_SKIP() << "no export tool in this build";
