@@ -70,6 +70,15 @@ void writeBytes(const QString &path, const QByteArray &bytes)
     file.write(bytes);
 }
 
+// The core style the canvas holds for the fixture component ("" when none).
+QString boxCoreStyle(WebCanvasView &canvas)
+{
+    return evaluateNow(canvas, QStringLiteral("(function(){var s=document.head.querySelector("
+                                              "'style[data-fesk-core-style=\"box-7\"]');"
+                                              "return s ? s.textContent : '';})()"))
+        .toString();
+}
+
 QString boxAction()
 {
     return QStringLiteral("<customfesk target-id=\"box-7\" custom-fesk-name=\"Box\" "
@@ -733,10 +742,7 @@ TEST_F(ComponentRoad, AnUpdatedComponentsStylesReachTheCanvasAtOnce)
 {
     writeBytes(feskFolderPath(QStringLiteral("Box")) + "/fesk.css", ".inner{color:red}");
     addBox();
-    auto coreStyle = [&] {
-        return js(QStringLiteral("(function(){var s=document.head.querySelector('style[data-fesk-core-style=\"box-7\"]');"
-                                 "return s ? s.textContent : '';})()"));
-    };
+    auto coreStyle = [&] { return boxCoreStyle(canvas()); };
     ASSERT_TRUE(waitUntil([&] { return coreStyle().contains("red"); })) << coreStyle().toStdString();
     // A second project in front: the first one's canvas, now in the
     // background, takes the new styles too.
@@ -745,12 +751,7 @@ TEST_F(ComponentRoad, AnUpdatedComponentsStylesReachTheCanvasAtOnce)
                                               QStringLiteral("<p>Other</p>"));
     ASSERT_TRUE(openAndWait(window, second));
     ASSERT_NE(window.WKwebCanvas(), first);
-    auto firstStyle = [&] {
-        return evaluateNow(*first, QStringLiteral("(function(){var s=document.head.querySelector("
-                                                  "'style[data-fesk-core-style=\"box-7\"]');"
-                                                  "return s ? s.textContent : '';})()"))
-            .toString();
-    };
+    auto firstStyle = [&] { return boxCoreStyle(*first); };
 
     QTemporaryDir packages;
     const QString record = packages.filePath("data.fesk");
@@ -831,14 +832,7 @@ TEST_F(ComponentRoad, AProjectUsingAComponentThatIsNotInstalledListsIt)
         mainAppWindow back;
         ScriptedPrompter quiet;
         ASSERT_NE(openInspectorWindow(back, quiet, path), nullptr);
-        ASSERT_TRUE(waitUntil([&] {
-            return evaluateNow(*back.WKwebCanvas(),
-                               QStringLiteral("(function(){var s=document.head.querySelector("
-                                              "'style[data-fesk-core-style=\"box-7\"]');"
-                                              "return s ? s.textContent : '';})()"))
-                .toString()
-                .contains("red");
-        }));
+        ASSERT_TRUE(waitUntil([&] { return boxCoreStyle(*back.WKwebCanvas()).contains("red"); }));
         MissingFeskWindow *none = back.findChild<MissingFeskWindow *>();
         EXPECT_TRUE(!none || !none->isVisible());
         back.close();
