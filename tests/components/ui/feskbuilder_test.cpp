@@ -506,9 +506,10 @@ TEST(FeskBuilder, TheNewFeskSheetProposesAnIDAndCreatesFromTheChosenExample)
     struct Seen
     {
         bool sheet = false, createWaited = false;
+        double dimmed = 1.0;
         QString proposed, help201, help202;
     } seen;
-    QTimer::singleShot(0, [&seen] {
+    QTimer::singleShot(0, [&seen, builder] {
         QWidget *sheet = nullptr;
         (void)QTest::qWaitFor([&] {
             sheet = QApplication::activeModalWidget();
@@ -520,6 +521,7 @@ TEST(FeskBuilder, TheNewFeskSheetProposesAnIDAndCreatesFromTheChosenExample)
             return;
         }
         seen.sheet = true;
+        seen.dimmed = builder->windowOpacity();
         auto *title = sheet->findChild<QLineEdit *>("newFeskTitle");
         auto *id = sheet->findChild<QLineEdit *>("newFeskID");
         QPushButton *create = nullptr;
@@ -552,6 +554,8 @@ TEST(FeskBuilder, TheNewFeskSheetProposesAnIDAndCreatesFromTheChosenExample)
     EXPECT_EQ(seen.help201, feskbuilder::fieldHelp(101));
     EXPECT_EQ(seen.help202, feskbuilder::fieldHelp(102));
     EXPECT_TRUE(seen.createWaited) << "no title yet";
+    EXPECT_LT(seen.dimmed, 0.5) << "the builder is dimmed behind the sheet";
+    EXPECT_EQ(builder->windowOpacity(), 1.0);
     const QVariantMap entry = builder->openEntry();
     EXPECT_EQ(entry.value("title").toString(), QStringLiteral("Photo Row"));
     EXPECT_EQ(entry.value("feskID").toString(), seen.proposed + "-" + entry.value("feskRef").toString());

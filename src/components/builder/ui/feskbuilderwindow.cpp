@@ -1265,7 +1265,11 @@ void FeskBuilderWindow::newFeskSheet()
     form->addRow(tr("Fesk ID"), withHelp(id, 202, &sheet));
     form->addRow(tr("Example"), example);
     form->addRow(buttons);
-    if (sheet.exec() == QDialog::Accepted)
+    // The builder waits dimmed behind the sheet.
+    setWindowOpacity(0.4);
+    const bool accepted = sheet.exec() == QDialog::Accepted;
+    setWindowOpacity(1.0);
+    if (accepted)
         createFesk(title->text(), id->text(), example->currentText());
 }
 
