@@ -1,6 +1,8 @@
 // Packs the core components (resources/fesks/<name>/: fesk.json, the
 // component's record as JSON, beside its files) into "<out>/<name>.zex":
 // data.fesk written by our own archive writer, the other files as they are.
+// With --templates, writes the record of each new-component template that
+// has a fesk.json ("resources/Custom Fesks/<name>/") as "<out>/<name>/data.fesk".
 #include "components/feskrecord.h"
 #include "sections/sectionpackage.h"
 
@@ -13,20 +15,29 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
-bool packComponent(const QString &source, const QString &package)
+std::optional<QVariantMap> readRecordJson(const QString &source)
 {
     QFile json(source + QStringLiteral("/fesk.json"));
     if (!json.open(QIODevice::ReadOnly))
-        return false;
+        return std::nullopt;
     const QJsonDocument doc = QJsonDocument::fromJson(json.readAll());
     if (!doc.isObject())
+        return std::nullopt;
+    return doc.object().toVariantMap();
+}
+
+bool packComponent(const QString &source, const QString &package)
+{
+    const std::optional<QVariantMap> record = readRecordJson(source);
+    if (!record)
         return false;
     QTemporaryDir staging;
     if (!staging.isValid()
-        || !zunds::writeFeskDataFile(staging.filePath(QStringLiteral("data.fesk")), doc.object().toVariantMap(),
+        || !zunds::writeFeskDataFile(staging.filePath(QStringLiteral("data.fesk")), *record,
                                      zunds::feskRecordKeys()))
         return false;
     QDirIterator it(source, QDir::Files | QDir::NoSymLinks, QDirIterator::Subdirectories);
@@ -55,9 +66,25 @@ bool packComponent(const QString &source, const QString &package)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(1);
+    QStringList args = app.arguments().mid(1);
+    if (args.size() == 3 && args.first() == QLatin1String("--templates")) {
+        const QString from = args.at(1), to = args.at(2);
+        for (const QString &name : QDir(from).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+            const std::optional<QVariantMap> record = readRecordJson(from + QLatin1Char('/') + name);
+            if (!record)
+                continue;
+            const QString folder = to + QLatin1Char('/') + name;
+            if (!QDir().mkpath(folder)
+                || !zunds::writeFeskDataFile(folder + QStringLiteral("/data.fesk"), *record, zunds::feskRecordKeys())) {
+                std::fprintf(stderr, "make-core-fesks: the record of %s could not be written\n", qPrintable(name));
+                return 1;
+            }
+        }
+        return 0;
+    }
     if (args.size() != 2) {
-        std::fputs("usage: make-core-fesks <resources/fesks> <out folder>\n", stderr);
+        std::fputs("usage: make-core-fesks <resources/fesks> <out folder>\n"
+                   "       make-core-fesks --templates <resources/Custom Fesks> <out folder>\n", stderr);
         return 2;
     }
     QDir().mkpath(args.at(1));

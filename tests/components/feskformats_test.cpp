@@ -262,6 +262,37 @@ TEST(FeskPaths, FolderNamesOldPathsAndTheOneRoot)
     EXPECT_EQ(getCustomFeskAttr(installed, "none", "title"), std::optional<QString>(QString()));
 }
 
+TEST(FeskPaths, SafeNamesAndControlIcons)
+{
+    const struct
+    {
+        const char *typed, *id, *author;
+    } names[] = {
+        {"My Gallery", "my-gallery", "my-gallery"},
+        {"my_gallery", "my-gallery", "my-gallery"},
+        {"!!!", "my-mac", "my-"},
+        {"Caf\u00e9", "caf", "caf"},
+        {"Team's iMac", "teams-imac", "teams-"},
+        {"Studio User", "studio-user", "studio-user"},
+        {"", "my-mac", "my-"},
+        {"a - b", "a---b", "a--b"},
+        {"Work Laptop", "work-laptop", "work-"},
+    };
+    for (const auto &n : names) {
+        EXPECT_EQ(cleanMacName(QString::fromUtf8(n.typed)), QString::fromUtf8(n.id)) << n.typed;
+        EXPECT_EQ(cleanMacNameForFesk(QString::fromUtf8(n.typed)), QString::fromUtf8(n.author)) << n.typed;
+    }
+    const struct
+    {
+        const char *type, *image;
+    } icons[] = {{"label", "table-left-align-icon"},  {"idselector", "table-dropdown-icon"},
+                 {"alignmentEdge", "toolbar-position"}, {"directionSeg", "anim-left"},
+                 {"deviceSeg", "visibility-desktop"},   {"title", "table-title-icon"},
+                 {"unknown", "table-title-icon"}};
+    for (const auto &i : icons)
+        EXPECT_EQ(getFeskTypeImage(QString::fromUtf8(i.type)), QString::fromUtf8(i.image)) << i.type;
+}
+
 TEST(FeskAttachments, ResourceNamesStayInsideTheResourcesFolder)
 {
     QTemporaryDir dir;

@@ -132,7 +132,7 @@ void wireComponentWindows(mainAppWindow &window, ComponentDocument &components)
                          if (!missing || !win || projectID != win->document().activeOpenProjectID())
                              return;
                          if (!missing->isVisible())
-                             missing->show();
+                             showCentredOver(missing, win);
                          missing->refreshTable(comp->missingComponents(projectID));
                      });
     QObject::connect(&components, &ComponentDocument::missingComponentsChanged, &window,
@@ -155,7 +155,7 @@ void wireComponentWindows(mainAppWindow &window, ComponentDocument &components)
             return state ? getPageNameForID(pageID, state->pageData) : pageID;
         });
         updater->refreshTable();
-        updater->show();
+        showCentredOver(updater, win);
     });
     QObject::connect(&components, &ComponentDocument::feskUpdateApplied, &window, [win] {
         auto *updater = win ? win->findChild<FeskUpdateWindow *>() : nullptr;

@@ -255,6 +255,41 @@ QVariantMap editedControl(const QVariantMap &old, const ControlFields &fields)
     return record;
 }
 
+QVariantMap editedControlField(const QVariantMap &old, const ControlFields &typed, ControlField field)
+{
+    ControlFields f = controlFieldsOf(old);
+    switch (field) {
+    case ControlField::Title:
+        f.title = typed.title;
+        break;
+    case ControlField::Function:
+        f.function = typed.function;
+        break;
+    case ControlField::Attr:
+        f.attr = typed.attr;
+        break;
+    case ControlField::Value:
+        f.value = checkedControlValue(old.value(QStringLiteral("type")).toString(), typed.value);
+        break;
+    case ControlField::Tooltip:
+        f.tooltip = typed.tooltip;
+        break;
+    case ControlField::IncludeTitle:
+        f.includeTitle = typed.includeTitle;
+        break;
+    case ControlField::MultiRes:
+        f.multiRes = typed.multiRes;
+        break;
+    case ControlField::GlobalSwatches:
+        f.globalSwatches = typed.globalSwatches;
+        break;
+    case ControlField::ShowDecimalPlace:
+        f.showDecimalPlace = typed.showDecimalPlace;
+        break;
+    }
+    return editedControl(old, f);
+}
+
 QString checkedControlValue(const QString &type, const QString &value)
 {
     int last = -1;
@@ -388,6 +423,9 @@ QString fieldHelp(int tag)
         {120, QStringLiteral("The category this Fesk will be displayed under in the Fesk Library.")},
         {121, QStringLiteral("The framework this Fesk supports and is recommended to be used with.")},
     };
+    // The new-component sheet's Title and ID explain themselves as the builder's do.
+    if (tag == 201 || tag == 202)
+        return texts.value(tag - 100);
     return texts.value(tag);
 }
 

@@ -55,6 +55,14 @@ ControlFieldStates controlFieldStates(const QVariantMap &record);
 // had none).
 QVariantMap editedControl(const QVariantMap &old, const ControlFields &fields);
 
+// The editor's fields one at a time.
+enum class ControlField { Title, Function, Attr, Value, Tooltip, IncludeTitle, MultiRes, GlobalSwatches, ShowDecimalPlace };
+// What an edit of one field writes into one of the selected records: the
+// record's own fields with only `field` taken from the editor (a typed value
+// checked against that record's type), so an edit of several records changes
+// that field alone in each.
+QVariantMap editedControlField(const QVariantMap &old, const ControlFields &typed, ControlField field);
+
 // A typed value the type accepts; anything else becomes "0". Types without
 // a rule take any text.
 QString checkedControlValue(const QString &type, const QString &value);
@@ -75,7 +83,8 @@ QRect controlMarkerFrame(const FeskPanelPlan &plan, int entry);
 // a function name).
 QString functionSkeleton(const QString &type, const QString &function);
 
-// A builder field's help text by its tag (101..121); "" for any other.
+// A builder field's help text by its tag (101..121, the new-component
+// sheet's 201 and 202); "" for any other.
 QString fieldHelp(int tag);
 
 } // namespace zunds::feskbuilder

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -164,6 +165,23 @@ void FeskUpdateWindow::updateAll()
     for (const QVariant &v : items)
         Q_EMIT updateRequested(v.toMap());
     close();
+}
+
+void showCentredOver(QWidget *window, const QWidget *documentWindow)
+{
+    if (!window)
+        return;
+    if (documentWindow) {
+        // The size it will show at: its layout's minimum may grow it.
+        if (QLayout *layout = window->layout())
+            layout->activate();
+        window->resize(window->size().expandedTo(window->minimumSizeHint()));
+        QRect frame = window->frameGeometry();
+        frame.moveCenter(documentWindow->frameGeometry().center());
+        window->move(frame.topLeft());
+    }
+    window->show();
+    window->raise();
 }
 
 } // namespace zunds

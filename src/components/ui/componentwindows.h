@@ -66,4 +66,7 @@ private:
     std::function<QString(const QString &)> m_pageName;
 };
 
+// Shows a component tool window centred over the document window.
+void showCentredOver(QWidget *window, const QWidget *documentWindow);
+
 } // namespace zunds

@@ -14,6 +14,7 @@
 #include "app/document/projectfiles.h"
 #include "canvas/contextmenu/contextmenuactions.h"
 #include "canvas/contextmenu/contextmenuitem.h"
+#include "canvas/contextmenu/ui/contextmenuview.h"
 #include "app/ui/wirecanvasviews.h"
 #include "canvas/bridge/ui/apiworkview.h"
 #include "components/componenthooks.h"
@@ -24,6 +25,7 @@
 #include "app/tabs/projecttabs.h"
 #include "model/project/projectstate.h"
 #include "platform/localfileroots.h"
+#include "platform/preferences.h"
 #include "pages/ui/pagesettingssheet.h"
 #include "platform/supportpaths.h"
 #include "controls/ui/searchfields.h"
@@ -33,13 +35,18 @@
 #include "components/packages/extensioninstaller.h"
 #include "platform/workspace.h"
 #include "support/exporttool.h"
+#include "../../document/ui/zunddump.h"
 #include "support/popupmenus.h"
 #include "support/testzip.h"
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
@@ -61,6 +68,15 @@ void writeBytes(const QString &path, const QByteArray &bytes)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
+}
+
+// The core style the canvas holds for the fixture component ("" when none).
+QString boxCoreStyle(WebCanvasView &canvas)
+{
+    return evaluateNow(canvas, QStringLiteral("(function(){var s=document.head.querySelector("
+                                              "'style[data-fesk-core-style=\"box-7\"]');"
+                                              "return s ? s.textContent : '';})()"))
+        .toString();
 }
 
 QString boxAction()
@@ -502,7 +518,7 @@ TEST_F(ComponentRoad, TheComponentPageStoresValuesAndHandsBackMarkupThatSavesAnd
     EXPECT_TRUE(evaluateNow(*api, QStringLiteral("document.querySelector('editarea .inner') !== null")).toBool());
 
     // The page reaches its own folder, and neither another component's files
-    // nor the rest of the support folder.
+    // nor the rest of the support folder (images, scripts, fetches, frames).
     QImage pixel(1, 1, QImage::Format_ARGB32);
     pixel.fill(Qt::red);
     ASSERT_TRUE(QDir().mkpath(feskFolderPath("Other")));
@@ -518,8 +534,19 @@ TEST_F(ComponentRoad, TheComponentPageStoresValuesAndHandsBackMarkupThatSavesAnd
             "function load(tag, u) { return new Promise(function (done) { var e = document.createElement(tag);"
             " e.onload = function () { done('ok'); }; e.onerror = function () { done('no'); }; e.src = u;"
             " document.body.appendChild(e); }); }"
+            "function fetched(u) { return fetch(u).then(function (r) { return r.ok ? 'ok' : 'no'; },"
+            " function () { return 'no'; }); }"
+            // The page opens no frames: a refused one never loads, and after
+            // three seconds counts as refused.
+            "function framed(u) { return new Promise(function (done) { var f = document.createElement('iframe');"
+            " f.onload = function () { try { var b = f.contentDocument && f.contentDocument.body;"
+            " done(b && b.textContent.indexOf('token') >= 0 ? 'ok' : 'no'); } catch (e) { done('no'); } };"
+            " setTimeout(function () { done('no'); }, 3000);"
+            " f.src = u; document.body.appendChild(f); }); }"
+            "window.parts = [];"
             "Promise.all([load('img', 'resources/own.png'), load('img', %1), load('script', %2),"
-            " load('script', %3), load('img', %4)])"
+            " load('script', %3), load('img', %4), fetched(%3), fetched(%2), framed(%3)]"
+            ".map(function (p, i) { return p.then(function (v) { window.parts[i] = v; return v; }); }))"
             ".then(function (r) { window.probed = r.join(','); }); 1")
             .arg(quoted(LocalFileRoots::pathURL(feskFolderPath("Box") + "/resources/own.png")),
                  quoted("zunds://local/fesks/Other/secret.js"),
@@ -530,8 +557,8 @@ TEST_F(ComponentRoad, TheComponentPageStoresValuesAndHandsBackMarkupThatSavesAnd
     ASSERT_TRUE(waitUntil([&] {
         probed = evaluateNow(*api, QStringLiteral("window.probed || ''")).toString();
         return !probed.isEmpty();
-    }));
-    EXPECT_EQ(probed, QStringLiteral("ok,ok,no,no,no"));
+    })) << evaluateNow(*api, QStringLiteral("JSON.stringify(window.parts)")).toString().toStdString();
+    EXPECT_EQ(probed, QStringLiteral("ok,ok,no,no,no,no,no,no"));
 
     evaluateNow(*api, QStringLiteral("store(\"Bob's Gallery\"); 1"));
     ASSERT_TRUE(waitUntil([&] { return itemValue("box-7-1", "title") == QStringLiteral("Bob's Gallery"); }));
@@ -569,6 +596,15 @@ TEST_F(ComponentRoad, TheComponentPageStoresValuesAndHandsBackMarkupThatSavesAnd
     const QVariantList entries = saved.customFeskTemplateDataArray.deref().toVariant().toList();
     ASSERT_EQ(entries.size(), 1);
     EXPECT_EQ(entries.first().toMap().value("uniqueID").toString(), QStringLiteral("box-7-1"));
+    // The dump tool reads the same file: the used component and its instance's values.
+    if (QFile::exists(QStringLiteral(ZUNDS_BINARY_DIR "/tools/zund-dump"))) {
+        const QJsonObject dumped = QJsonDocument::fromJson(zundDump(path).toUtf8()).object();
+        EXPECT_TRUE(dumped.value("usedCustomFeskIDs").toVariant().toList().contains("box-7"));
+        const QJsonArray values = dumped.value("customFeskTemplateDataArray").toArray();
+        ASSERT_EQ(values.size(), 1);
+        EXPECT_EQ(values.at(0).toObject().value("uniqueID").toString(), QStringLiteral("box-7-1"));
+        EXPECT_TRUE(QJsonDocument(values).toJson().contains("Bob's Gallery"));
+    }
 
     if (exportToolPath().isEmpty())
         GTEST_SKIP() << "no export tool in this build";
@@ -677,9 +713,24 @@ TEST_F(ComponentRoad, ResetAllAndResourcesPutBackTheMarkupValuesAndIncludes)
     EXPECT_EQ(inner(), QStringLiteral("0"));
     EXPECT_EQ(itemValue("box-7-1", "title"), QStringLiteral("Changed"));
 
-    // All: markup, includes and values at once; the instance keeps its id.
+    // Right-click on the instance > Reset Custom Fesk > All: markup, includes
+    // and values at once; the instance keeps its id.
     dropIncludes();
-    ASSERT_TRUE(reset(1));
+    js(QStringLiteral("document.querySelector('customfesk').dispatchEvent(new MouseEvent('contextmenu', "
+                      "{bubbles: true, cancelable: true})) || true"));
+    QMenu *menu = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (menu = lastContextMenu()) != nullptr && menu->isVisible(); }));
+    QMenu *resetMenu = nullptr;
+    for (QAction *action : menu->actions())
+        if (action->text() == QStringLiteral("Reset Custom Fesk"))
+            resetMenu = action->menu();
+    ASSERT_NE(resetMenu, nullptr);
+    QStringList titles;
+    for (QAction *action : resetMenu->actions())
+        titles << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    EXPECT_EQ(titles, (QStringList{"All", "-", "HTML", "Resources", "Template Values"}));
+    resetMenu->actions().first()->trigger();
+    menu->close();
     ASSERT_TRUE(waitUntil([&] { return inner() == "1" && itemValue("box-7-1", "title") == QStringLiteral("Hi"); }));
     EXPECT_TRUE(included());
     EXPECT_EQ(uniqueIDs(), QStringList{"box-7-1"});
@@ -691,10 +742,7 @@ TEST_F(ComponentRoad, AnUpdatedComponentsStylesReachTheCanvasAtOnce)
 {
     writeBytes(feskFolderPath(QStringLiteral("Box")) + "/fesk.css", ".inner{color:red}");
     addBox();
-    auto coreStyle = [&] {
-        return js(QStringLiteral("(function(){var s=document.head.querySelector('style[data-fesk-core-style=\"box-7\"]');"
-                                 "return s ? s.textContent : '';})()"));
-    };
+    auto coreStyle = [&] { return boxCoreStyle(canvas()); };
     ASSERT_TRUE(waitUntil([&] { return coreStyle().contains("red"); })) << coreStyle().toStdString();
     // A second project in front: the first one's canvas, now in the
     // background, takes the new styles too.
@@ -703,12 +751,7 @@ TEST_F(ComponentRoad, AnUpdatedComponentsStylesReachTheCanvasAtOnce)
                                               QStringLiteral("<p>Other</p>"));
     ASSERT_TRUE(openAndWait(window, second));
     ASSERT_NE(window.WKwebCanvas(), first);
-    auto firstStyle = [&] {
-        return evaluateNow(*first, QStringLiteral("(function(){var s=document.head.querySelector("
-                                                  "'style[data-fesk-core-style=\"box-7\"]');"
-                                                  "return s ? s.textContent : '';})()"))
-            .toString();
-    };
+    auto firstStyle = [&] { return boxCoreStyle(*first); };
 
     QTemporaryDir packages;
     const QString record = packages.filePath("data.fesk");
@@ -730,12 +773,70 @@ TEST_F(ComponentRoad, AnUpdatedComponentsStylesReachTheCanvasAtOnce)
     EXPECT_TRUE(waitUntil([&] { return firstStyle().contains("blue"); })) << firstStyle().toStdString();
 }
 
+// In the component popover a custom component's heart makes it a favourite
+// by its id (and back), Down in the search field goes to the grid, and
+// Return adds the selected component and keeps the search.
+TEST_F(ComponentRoad, ThePopoversHeartDownAndReturnActOnACustomComponent)
+{
+    FeskBarView *shown = nullptr;
+    ASSERT_NE(openBarOnTile(window, QStringLiteral("Box"), &shown), nullptr);
+    appSearchField *search = shown->searchField();
+    search->setFocus();
+    QTest::keyClicks(search, "Box");
+    auto boxTile = [&]() -> LibraryGridItem * {
+        for (LibraryGridItem *t : shown->grid()->tiles())
+            if (t->tile().title == QStringLiteral("Box") && t->isVisible())
+                return t;
+        return nullptr;
+    };
+    auto favourites = [] { return Preferences().arrayValue(QStringLiteral("feskBarFavourites")); };
+    auto clickHeart = [&] {
+        LibraryGridItem *tile = nullptr;
+        if (!waitUntil([&] { return (tile = boxTile()) != nullptr; }))
+            return false;
+        QTest::mouseMove(search, search->rect().center());
+        QTest::mouseMove(tile, tile->rect().center());
+        if (!waitUntil([&] { return tile->likeBtn()->isVisible(); }))
+            return false;
+        QTest::mouseClick(tile->likeBtn(), Qt::LeftButton);
+        return true;
+    };
+    ASSERT_TRUE(clickHeart());
+    ASSERT_TRUE(waitUntil([&] { return favourites().contains(QStringLiteral("box-7")); }));
+    ASSERT_TRUE(clickHeart());
+    ASSERT_TRUE(waitUntil([&] { return !favourites().contains(QStringLiteral("box-7")); }));
+
+    ASSERT_TRUE(waitUntil([&] { return boxTile() != nullptr; }));
+    search->setFocus();
+    QTest::keyClick(search, Qt::Key_Down);
+    EXPECT_TRUE(shown->grid()->hasFocus());
+    ASSERT_NE(shown->grid()->selectedTile(), nullptr);
+    EXPECT_EQ(shown->grid()->selectedTile()->tile().title, QStringLiteral("Box"));
+    search->setFocus();
+    QTest::keyClick(search, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return uniqueIDs() == QStringList{"box-7-1"}; }));
+    EXPECT_TRUE(search->recentSearches().contains(QStringLiteral("Box")));
+}
+
 TEST_F(ComponentRoad, AProjectUsingAComponentThatIsNotInstalledListsIt)
 {
+    writeBytes(feskFolderPath(QStringLiteral("Box")) + "/fesk.css", ".inner{color:red}");
     addBox();
     ASSERT_TRUE(waitUntil([&] { return templateItems("box-7-1").size() == 2; }));
     ASSERT_TRUE(saveAndWait(ProjectFiles::of(window.document())));
     window.close();
+
+    // Reopened with the component installed: its core style is on the canvas
+    // again, and nothing is listed missing.
+    {
+        mainAppWindow back;
+        ScriptedPrompter quiet;
+        ASSERT_NE(openInspectorWindow(back, quiet, path), nullptr);
+        ASSERT_TRUE(waitUntil([&] { return boxCoreStyle(*back.WKwebCanvas()).contains("red"); }));
+        MissingFeskWindow *none = back.findChild<MissingFeskWindow *>();
+        EXPECT_TRUE(!none || !none->isVisible());
+        back.close();
+    }
 
     QDir(getFeskRootPath()).removeRecursively();
     mainAppWindow again;
@@ -747,6 +848,8 @@ TEST_F(ComponentRoad, AProjectUsingAComponentThatIsNotInstalledListsIt)
         return missing && missing->isVisible() && missing->table()->count() == 1;
     }));
     EXPECT_EQ(missing->countLabel()->text(), QStringLiteral("1 Missing"));
+    EXPECT_LE((missing->frameGeometry().center() - again.frameGeometry().center()).manhattanLength(), 4)
+        << "centred over the document window";
     // The row's Search looks the component up in the store in the browser.
     test::RecordingWorkspace desktop;
     QWidget *row = missing->table()->itemWidget(missing->table()->item(0));
@@ -791,6 +894,8 @@ TEST(ComponentUpdates, AnOutgrownInstanceIsListedAndUpdateSetsItsVersion)
         return updater && updater->isVisible() && updater->table()->count() == 1;
     }));
     EXPECT_EQ(updater->countLabel()->text(), QStringLiteral("1 Custom Fesk instance, requires attention."));
+    EXPECT_LE((updater->frameGeometry().center() - window.frameGeometry().center()).manhattanLength(), 4)
+        << "centred over the document window";
     EXPECT_EQ(updater->updateFeskArray().first().toMap().value("feskUID").toString(), QStringLiteral("box-7-1"));
     auto *button = updater->table()->itemWidget(updater->table()->item(0))->findChild<QPushButton *>();
     ASSERT_NE(button, nullptr);

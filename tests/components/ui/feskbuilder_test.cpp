@@ -7,6 +7,7 @@
 
 #include "app/menu/ui/mainmenu.h"
 #include "components/builder/feskbuilder.h"
+#include "components/builder/feskcontrols.h"
 #include "code/editor/ui/codetextfield.h"
 #include "components/builder/ui/feskbuilderwindow.h"
 #include "components/builder/ui/feskcodepreview.h"
@@ -43,6 +44,8 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
+#include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <QLineEdit>
@@ -485,6 +488,134 @@ TEST(FeskBuilder, TheControlEditorAddsEditsSelectsAndSavesControlsWithALivePrevi
     EXPECT_EQ(w.openEntry().value("title").toString(), QStringLiteral("Other"));
     EXPECT_TRUE(readFeskDataFile(b.folder + "/data.fesk")->value("hideNoteControls").toBool());
     EXPECT_FALSE(w.hasUnsavedChanges());
+}
+
+// New Fesk… opens the sheet: the ID field proposes "<name>-custom-fesk",
+// the info buttons explain Title and ID, Create Fesk waits for both fields,
+// and the component is made from the chosen example under the typed title.
+TEST(FeskBuilder, TheNewFeskSheetProposesAnIDAndCreatesFromTheChosenExample)
+{
+    ScriptedPrompter prompter;
+    mainAppWindow window;
+    window.document().setPrompter(&prompter);
+    window.show();
+    MainMenu::current()->validateMenuItems();
+    MainMenu::current()->actionForCommand(QStringLiteral("openFeskBuilder"))->trigger();
+    auto *builder = window.findChild<FeskBuilderWindow *>();
+    ASSERT_NE(builder, nullptr);
+    struct Seen
+    {
+        bool sheet = false, createWaited = false;
+        double dimmed = 1.0;
+        QString proposed, help201, help202;
+    } seen;
+    QTimer::singleShot(0, [&seen, builder] {
+        QWidget *sheet = nullptr;
+        (void)QTest::qWaitFor([&] {
+            sheet = QApplication::activeModalWidget();
+            return sheet && sheet->objectName() == QStringLiteral("addNewBlankCustomFesk");
+        });
+        if (!sheet || sheet->objectName() != QStringLiteral("addNewBlankCustomFesk")) {
+            if (QWidget *other = QApplication::activeModalWidget())
+                other->close();
+            return;
+        }
+        seen.sheet = true;
+        seen.dimmed = builder->windowOpacity();
+        auto *title = sheet->findChild<QLineEdit *>("newFeskTitle");
+        auto *id = sheet->findChild<QLineEdit *>("newFeskID");
+        QPushButton *create = nullptr;
+        for (QPushButton *b : sheet->findChildren<QPushButton *>())
+            if (b->text() == QStringLiteral("Create Fesk"))
+                create = b;
+        if (!title || !id || !create) {
+            sheet->close();
+            return;
+        }
+        seen.proposed = id->text();
+        for (auto [tag, text] : {std::pair{201, &seen.help201}, std::pair{202, &seen.help202}})
+            if (auto *info = sheet->findChild<QToolButton *>(QStringLiteral("fieldInfo%1").arg(tag))) {
+                QTest::mouseClick(info, Qt::LeftButton);
+                *text = QToolTip::text();
+            }
+        seen.createWaited = !create->isEnabled();
+        title->setFocus();
+        QTest::keyClicks(title, "Photo Row");
+        auto *example = sheet->findChild<QComboBox *>();
+        if (example)
+            example->setCurrentText(QStringLiteral("Caption"));
+        QTest::mouseClick(create, Qt::LeftButton);
+        if (sheet->isVisible()) // Create did nothing: the sheet goes, nothing made
+            sheet->close();
+    });
+    QTest::mouseClick(builder->findChild<QPushButton *>("addFeskBtn"), Qt::LeftButton);
+    ASSERT_TRUE(seen.sheet);
+    EXPECT_TRUE(seen.proposed.endsWith(QStringLiteral("-custom-fesk"))) << seen.proposed.toStdString();
+    EXPECT_EQ(seen.help201, feskbuilder::fieldHelp(101));
+    EXPECT_EQ(seen.help202, feskbuilder::fieldHelp(102));
+    EXPECT_TRUE(seen.createWaited) << "no title yet";
+    EXPECT_LT(seen.dimmed, 0.5) << "the builder is dimmed behind the sheet";
+    EXPECT_EQ(builder->windowOpacity(), 1.0);
+    const QVariantMap entry = builder->openEntry();
+    EXPECT_EQ(entry.value("title").toString(), QStringLiteral("Photo Row"));
+    EXPECT_EQ(entry.value("feskID").toString(), seen.proposed + "-" + entry.value("feskRef").toString());
+    const std::optional<QVariantMap> record = readFeskDataFile(entryFolder(entry) + "/data.fesk");
+    ASSERT_TRUE(record);
+    // The Caption example's record: its text field and its markup, under the
+    // new ID and title.
+    const QVariantList controls = record->value("UIArray").toList();
+    ASSERT_EQ(controls.size(), 2);
+    EXPECT_EQ(controls.at(1).toMap().value("function").toString(), QStringLiteral("captionChanged"));
+    const QString action = record->value("action").toString();
+    EXPECT_TRUE(action.contains("target-id=\"" + entry.value("feskID").toString() + "\"")) << action.toStdString();
+    EXPECT_TRUE(action.contains("custom-fesk-name=\"Photo Row\"")) << action.toStdString();
+    EXPECT_TRUE(action.contains("class=\"fesk-caption\""));
+    EXPECT_EQ(record->value("framework").toString(), QStringLiteral("all"));
+    QDir(getFeskRootPath()).removeRecursively();
+}
+
+// With several controls selected, an edit of one field (typed, or a check
+// box) writes that field into each of them and leaves their other fields.
+TEST(FeskBuilder, AnEditOfSeveralSelectedControlsChangesOnlyTheEditedField)
+{
+    OpenBuilder b;
+    ASSERT_NE(b.builder, nullptr);
+    FeskBuilderWindow &w = *b.builder;
+    b.showTab("Interface");
+    w.controlTable()->selectAll();
+    w.findChild<QPushButton *>("removeUIObjBtn")->click();
+    b.addFromMenu(11); // slider
+    b.addFromMenu(3);  // text field, after it
+    ASSERT_EQ(w.controls().size(), 2);
+    const QVariantMap slider = w.controls().at(0).toMap();
+    const QVariantMap field = w.controls().at(1).toMap();
+
+    // The slider's row clicked, then the text field's row added with Ctrl.
+    QListWidget *table = w.controlTable();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualItemRect(table->item(0)).center());
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      table->visualItemRect(table->item(1)).center());
+    ASSERT_EQ(table->selectedItems().size(), 2);
+    ASSERT_EQ(b.editor("UITitleField")->text(), QStringLiteral("Field")) << "the text field is in the editor";
+
+    QLineEdit *tooltip = b.editor("UITooltipField");
+    tooltip->setFocus();
+    QTest::keyClicks(tooltip, "Hint");
+    QTest::keyClicks(b.editor("UITitleField"), " one");
+    w.findChild<QCheckBox *>("UIincludeTitle")->click();
+
+    const QVariantMap sliderNow = w.controls().at(0).toMap();
+    const QVariantMap fieldNow = w.controls().at(1).toMap();
+    EXPECT_EQ(sliderNow.value("tooltip").toString(), QStringLiteral("Hint"));
+    EXPECT_EQ(fieldNow.value("tooltip").toString(), QStringLiteral("Hint"));
+    EXPECT_EQ(sliderNow.value("title").toString(), QStringLiteral("Field one")) << "the typed field as a whole";
+    EXPECT_EQ(fieldNow.value("title").toString(), QStringLiteral("Field one"));
+    EXPECT_EQ(sliderNow.value("includeTitle").toString(), QStringLiteral("0"));
+    EXPECT_EQ(fieldNow.value("includeTitle").toString(), QStringLiteral("0"));
+    for (const char *key : {"attr", "function", "value", "showDecimalPlace", "type"})
+        EXPECT_EQ(sliderNow.value(key), slider.value(key)) << "the slider keeps its " << key;
+    for (const char *key : {"attr", "function", "value", "type"})
+        EXPECT_EQ(fieldNow.value(key), field.value(key)) << "the text field keeps its " << key;
 }
 
 // The preview's controls act on themselves as the inspector's do (a check

@@ -17,6 +17,7 @@
 #include "controls/ui/appstyle.h"
 
 #include <QCheckBox>
+#include <algorithm>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
@@ -826,7 +827,7 @@ void FeskBuilderWindow::buildControlEditor(QWidget *page)
                 return;
             if (check == m_includeTitle)
                 m_uiTitle->setEnabled(check->isChecked());
-            updateUIObject(m_uiValue);
+            updateUIObject(check);
             setUnsaved();
         });
     connect(m_uiTable, &QListWidget::itemSelectionChanged, this, [this] {
@@ -983,22 +984,39 @@ void FeskBuilderWindow::updateUIObject(QWidget *changed)
     fields.fullWidth = m_fullWidth->isChecked();
     fields.globalSwatches = m_globalSwatches->isChecked();
     fields.showDecimalPlace = m_showDecimal->isChecked();
+    using feskbuilder::ControlField;
+    const std::pair<QWidget *, ControlField> fieldOf[] = {
+        {m_uiTitle, ControlField::Title},
+        {m_uiFunc, ControlField::Function},
+        {m_uiAttr, ControlField::Attr},
+        {m_uiValue, ControlField::Value},
+        {m_uiTooltip, ControlField::Tooltip},
+        {m_includeTitle, ControlField::IncludeTitle},
+        {m_multiRes, ControlField::MultiRes},
+        {m_globalSwatches, ControlField::GlobalSwatches},
+        {m_showDecimal, ControlField::ShowDecimalPlace},
+    };
+    const auto found = std::find_if(std::begin(fieldOf), std::end(fieldOf),
+                                    [changed](const auto &pair) { return pair.first == changed; });
+    if (found == std::end(fieldOf))
+        return;
     QList<int> rows;
     for (QListWidgetItem *item : m_uiTable->selectedItems())
         rows << m_uiTable->row(item);
     if (rows.isEmpty())
         rows << m_selectedControl;
+    // Each selected record takes the one field that was edited and keeps the rest.
     for (int row : rows) {
         if (row < 0 || row >= m_controls.size())
             continue;
-        const QVariantMap edited = feskbuilder::editedControl(m_controls.at(row).toMap(), fields);
+        const QVariantMap edited = feskbuilder::editedControlField(m_controls.at(row).toMap(), fields, found->second);
         m_controls[row] = edited;
         if (changed == m_uiTitle)
             if (QListWidgetItem *item = m_uiTable->item(row))
                 item->setText(controlRowTitle(edited));
     }
     // Names change nothing the preview shows.
-    if (changed == m_uiTitle || changed == m_uiValue || changed == m_uiTooltip)
+    if (changed != m_uiFunc && changed != m_uiAttr)
         refreshUIPreview();
 }
 
@@ -1223,10 +1241,14 @@ void FeskBuilderWindow::showOutcome(const feskbuilder::Outcome &outcome)
 void FeskBuilderWindow::newFeskSheet()
 {
     QDialog sheet(this);
+    sheet.setObjectName(QStringLiteral("addNewBlankCustomFesk"));
     sheet.setWindowTitle(tr("New Fesk"));
     auto *title = new QLineEdit(&sheet);
     auto *id = new QLineEdit(&sheet);
-    id->setPlaceholderText(QStringLiteral("%1-custom-fesk").arg(cleanMacNameForFesk(m_host.author)));
+    title->setObjectName(QStringLiteral("newFeskTitle"));
+    id->setObjectName(QStringLiteral("newFeskID"));
+    // The proposed ID, made from the user's name; the user may type another.
+    id->setText(QStringLiteral("%1-custom-fesk").arg(cleanMacNameForFesk(m_host.author)));
     auto *example = new QComboBox(&sheet);
     example->addItems(feskbuilder::templateNames(m_host.templatesRoot));
     example->setCurrentText(QStringLiteral("Blank"));
@@ -1239,11 +1261,15 @@ void FeskBuilderWindow::newFeskSheet()
     connect(buttons, &QDialogButtonBox::accepted, &sheet, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, &sheet, &QDialog::reject);
     auto *form = new QFormLayout(&sheet);
-    form->addRow(tr("Fesk Title"), title);
-    form->addRow(tr("Fesk ID"), id);
+    form->addRow(tr("Fesk Title"), withHelp(title, 201, &sheet));
+    form->addRow(tr("Fesk ID"), withHelp(id, 202, &sheet));
     form->addRow(tr("Example"), example);
     form->addRow(buttons);
-    if (sheet.exec() == QDialog::Accepted)
+    // The builder waits dimmed behind the sheet.
+    setWindowOpacity(0.4);
+    const bool accepted = sheet.exec() == QDialog::Accepted;
+    setWindowOpacity(1.0);
+    if (accepted)
         createFesk(title->text(), id->text(), example->currentText());
 }
 
