@@ -26,6 +26,8 @@
 #include "platform/preferences.h"
 #include "platform/prompter.h"
 #include "platform/supportpaths.h"
+#include "platform/ui/qtfilepanels.h"
+#include "platform/workspace.h"
 #include "preview/mailservers.h"
 #include "preview/previewhooks.h"
 
@@ -33,7 +35,6 @@
 #include <QScopeGuard>
 #include <QImage>
 #include <QPainter>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QTimer>
 #include <QProgressBar>
@@ -198,7 +199,7 @@ void ExportController::addPublishingGuideNotice()
             QStringLiteral("exportPublishingGuide"), true);
 }
 
-std::optional<QString> ExportController::exportDialog()
+std::optional<QString> ExportController::exportDialog(bool useDefaultLocation)
 {
     ZundsDocument &document = m_window.document();
     const QString id = document.activeOpenProjectID();
@@ -212,14 +213,20 @@ std::optional<QString> ExportController::exportDialog()
     if (name.isEmpty())
         name = QStringLiteral("New Site");
     name.replace(QLatin1Char('/'), QLatin1Char('-'));
-    if (!state->defaultExportPath.isEmpty() && QFileInfo(state->defaultExportPath).isDir())
+    if (useDefaultLocation && !state->defaultExportPath.isEmpty() && QFileInfo(state->defaultExportPath).isDir())
         return QDir(state->defaultExportPath).filePath(name);
     QString start = QFileInfo(m_lastExportParent).isDir() ? m_lastExportParent : QDir::homePath();
     const QString suggested = QDir(start).filePath(name);
     if (m_chooseLocation)
         return m_chooseLocation(suggested);
-    const QString chosen = QFileDialog::getSaveFileName(&m_window, tr("Export Project"), suggested, QString(), nullptr,
-                                                        QFileDialog::ShowDirsOnly);
+    if (!FilePanels::instance())
+        FilePanels::install(std::make_shared<QtFilePanels>());
+    FilePanelRequest request;
+    request.title = tr("Export Project");
+    request.message = tr("Select a location to save your exported project.");
+    request.proposedName = suggested;
+    request.folder = start;
+    const QString chosen = FilePanels::instance()->chooseSaveLocation(request);
     if (chosen.isEmpty())
         return std::nullopt;
     return chosen;
@@ -496,7 +503,7 @@ void ExportController::exportProject()
     const std::optional<ExportSettings> settings = showSheet(ExportSettings::fromArchive(state->exportSettings));
     if (!settings)
         return;
-    if (const std::optional<QString> folder = exportDialog())
+    if (const std::optional<QString> folder = exportDialog(true))
         processExport(*settings, *folder);
 }
 
@@ -506,7 +513,7 @@ void ExportController::quickExport()
     const ProjectState *state = ProjectFiles::of(m_window.document()).projectState(id);
     if (!state || busy())
         return;
-    if (const std::optional<QString> folder = exportDialog())
+    if (const std::optional<QString> folder = exportDialog(true))
         if (processExport(ExportSettings::fromArchive(state->exportSettings), *folder))
             addPublishingGuideNotice();
 }
@@ -533,7 +540,9 @@ void ExportController::processGenerateProjectPackage(const QString &projectID, c
     QString destination;
     // Nothing is asked while the project has changes the package would miss.
     if (!unsaved && !path.isEmpty()) {
-        const std::optional<QString> chosen = exportDialog();
+        // A package is always placed by the user, never in the default
+        // export folder, where it would meet the site of the same name.
+        const std::optional<QString> chosen = exportDialog(false);
         if (!chosen)
             return;
         destination = *chosen;

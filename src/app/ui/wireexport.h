@@ -79,7 +79,9 @@ signals:
 
 private:
     void addPublishingGuideNotice();
-    std::optional<QString> exportDialog();
+    // The folder a site or package goes to: the project's default export
+    // folder when asked to use it and it exists, else the user's answer.
+    std::optional<QString> exportDialog(bool useDefaultLocation);
     std::optional<ExportSettings> showSheet(const ExportSettings &current);
     // Whether the run's WordPress theme in `folder` still needs a screenshot
     // (the project has no picture of its own).

@@ -31,6 +31,9 @@ TEST(PackageRoad, generatePackageFromTheMenuCopiesThePicturesThePagesShow)
         QStringLiteral("<div class=\"page\" id=\"pc-1\" data-page-id=\"1\"><section class=\"zund\">"
                        "<div class=\"container\"><img src=\"%1\"></div></section></div>")
             .arg(picture);
+    // A default export folder is for sites: the package's place is still asked.
+    state.defaultExportPath = dir.filePath(QStringLiteral("sites"));
+    ASSERT_TRUE(QDir().mkpath(state.defaultExportPath));
     const QString path = writeTestProject(dir.filePath(QStringLiteral("site.zund")), state);
     ASSERT_FALSE(path.isEmpty());
 
@@ -39,7 +42,11 @@ TEST(PackageRoad, generatePackageFromTheMenuCopiesThePicturesThePagesShow)
     ExportController *exporter = ExportController::of(w.window);
     ASSERT_TRUE(exporter);
     const QString package = dir.filePath(QStringLiteral("Package"));
-    exporter->setLocationChooser([&](const QString &) { return std::optional<QString>(package); });
+    QStringList proposed;
+    exporter->setLocationChooser([&](const QString &suggested) {
+        proposed << suggested;
+        return std::optional<QString>(package);
+    });
     MainMenu::current()->validateMenuItems();
     QAction *command =
         MainMenu::current()->actionForCommand(QString::fromLatin1(menucommand::generatePackage));
@@ -49,6 +56,8 @@ TEST(PackageRoad, generatePackageFromTheMenuCopiesThePicturesThePagesShow)
     EXPECT_TRUE(w.prompter.shown.last().message == packageSuccessMessage());
     EXPECT_TRUE(QFileInfo::exists(package + QStringLiteral("/assets/sun.png")));
     EXPECT_TRUE(QFileInfo::exists(package + QStringLiteral("/site.zund")));
+    EXPECT_EQ(proposed.size(), 1);
+    EXPECT_TRUE(QDir(state.defaultExportPath).isEmpty()) << "nothing went to the sites' folder";
 
     // With unsaved changes nothing is asked and nothing written.
     w.window.document().setProjectStateUnsaved();
