@@ -855,6 +855,20 @@ QAction *exportCommand(mainAppWindow &window, const char *command)
     return action && action->isEnabled() ? action : nullptr;
 }
 
+// File ▸ Export ▸ Quick Export into the folder the user names; whether the
+// site was written.
+bool quickExportInto(mainAppWindow &window, const QString &folder)
+{
+    ExportController *exporter = ExportController::of(window);
+    QAction *quick = exportCommand(window, menucommand::quickExport);
+    if (!exporter || !quick)
+        return false;
+    exporter->setLocationChooser([folder](const QString &) { return std::optional<QString>(folder); });
+    QSignalSpy finished(exporter, &ExportController::exportFinished);
+    quick->trigger();
+    return waitUntil([&] { return !finished.isEmpty(); }, 60000) && finished.first().at(0).toBool();
+}
+
 } // namespace
 
 // Quick Export asks where the site goes with the program's save panel,
@@ -935,17 +949,9 @@ TEST(ExportRoad, theSiteMapListsThePicturesAndVideosOfEachPage)
     w.append(about, QStringLiteral("<section class=\"container\"><video src=\"%1oven.mp4\" controls></video></section>")
                         .arg(files));
 
-    ExportController *exporter = ExportController::of(w.window);
-    ASSERT_TRUE(exporter);
     QTemporaryDir out;
     const QString folder = out.filePath(QStringLiteral("Site"));
-    exporter->setLocationChooser([&](const QString &) { return std::optional<QString>(folder); });
-    QSignalSpy finished(exporter, &ExportController::exportFinished);
-    QAction *quick = exportCommand(w.window, menucommand::quickExport);
-    ASSERT_TRUE(quick);
-    quick->trigger();
-    ASSERT_TRUE(waitUntil([&] { return !finished.isEmpty(); }, 60000));
-    ASSERT_TRUE(finished.first().at(0).toBool());
+    ASSERT_TRUE(quickExportInto(w.window, folder));
 
     QFile file(folder + QStringLiteral("/sitemap.xml"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
