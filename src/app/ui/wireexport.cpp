@@ -17,6 +17,7 @@
 #include "canvas/bridge/viewmodes.h"
 #include "canvas/scriptmessagedispatcher.h"
 #include "canvas/scriptview.h"
+#include "controls/ui/viewanimations.h"
 #include "export/exportfolder.h"
 #include "export/ui/exportsettingssheet.h"
 #include "model/package/projectpackage.h"
@@ -118,7 +119,14 @@ ExportController::ExportController(mainAppWindow &window)
     m_hideAfterSave->setInterval(600);
     connect(m_hideAfterSave, &QTimer::timeout, this, [this] {
         if (std::exchange(m_workingForSave, false) && !busy())
-            m_working->hide();
+            fadeWorkingViewAway();
+    });
+    m_hideAfterRun = new QTimer(this);
+    m_hideAfterRun->setSingleShot(true);
+    m_hideAfterRun->setInterval(600);
+    connect(m_hideAfterRun, &QTimer::timeout, this, [this] {
+        if (!busy() && !m_workingForSave)
+            fadeWorkingViewAway();
     });
     ProjectFiles::WorkingView working;
     working.show = [this](const QString &text) {
@@ -129,19 +137,36 @@ ExportController::ExportController(mainAppWindow &window)
         if (m_working->isVisible())
             return;
         m_workingForSave = true;
-        m_working->resetProgress();
-        m_working->setLoadingSheetLabel(text);
+        showWorkingView(text);
         m_working->incrementProgressBar(10);
-        const QSize area = m_window.size();
-        m_working->setGeometry(area.width() / 2 - 150, area.height() - 150, 300, 80);
-        m_working->show();
-        m_working->raise();
     };
     working.hide = [this] {
         if (m_workingForSave)
             m_hideAfterSave->start();
     };
     ProjectFiles::of(document).setWorkingView(std::move(working));
+}
+
+void ExportController::showWorkingView(const QString &text)
+{
+    m_hideAfterRun->stop();
+    m_working->resetProgress();
+    m_working->setLoadingSheetLabel(text);
+    const QSize area = m_window.size();
+    m_working->setGeometry(area.width() / 2 - 150, area.height() - 150, 300, 80);
+    m_working->show();
+    m_working->raise();
+    // Also ends a leaving still under way, which would hide it.
+    ViewAnimations::sharedAnimationController().fadeIn(m_working, ViewAnimations::kDefaultDuration);
+}
+
+void ExportController::fadeWorkingViewAway()
+{
+    if (!m_working->isVisible())
+        return;
+    ViewAnimations::sharedAnimationController().fadeOutUp(m_working, 100);
+    m_working->setLoadingSheetLabel(QString());
+    m_working->progressBar()->setValue(0);
 }
 
 ExportController *ExportController::of(mainAppWindow &window)
@@ -340,14 +365,8 @@ bool ExportController::processExport(const ExportSettings &settings, const QStri
     // The working view comes up first; the run then names its steps in it
     // ("Begin Export", "Generating Files", ...). Previews show none, and
     // publishing shows its progress in the publishing window.
-    if (!previewStyle && kind != RunKind::Publish) {
-        m_working->resetProgress();
-        m_working->setLoadingSheetLabel(tr("Zunds is working, this may take a few moments."));
-        const QSize area = m_window.size();
-        m_working->setGeometry(area.width() / 2 - 150, area.height() - 150, 300, 80);
-        m_working->show();
-        m_working->raise();
-    }
+    if (!previewStyle && kind != RunKind::Publish)
+        showWorkingView(tr("Zunds is working, this may take a few moments."));
     // A still image of the canvas hides what the run does to it (the view
     // modes off) until the canvas is released.
     previewHooks().generateNewTempScreenShot();
@@ -444,7 +463,8 @@ void ExportController::finishRun(bool ok, const ExportReport &report, const QStr
         m_working->setProgressBarFull();
     else
         setExportCompletionSoundPending(false); // a failed export ends silently
-    m_working->hide();
+    if (m_working->isVisible() && !m_workingForSave)
+        m_hideAfterRun->start();
     // A run that failed before the canvas was done gives the views back here.
     reEnableViewModes();
     Prompter *prompter = m_window.document().prompter();

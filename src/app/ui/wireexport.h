@@ -94,6 +94,11 @@ private:
     void finishRun(bool ok, const ExportReport &report, const QString &folder);
     // Gives the run's canvas its outline, wireframe and dark-site views back.
     void reEnableViewModes();
+    // The working view over the window with its first line, fading in; and
+    // its leaving: moving up 100 points while it fades, then hidden, its
+    // line and bar emptied.
+    void showWorkingView(const QString &text);
+    void fadeWorkingViewAway();
 
     mainAppWindow &m_window;
     ExportRun *m_run = nullptr;
@@ -102,6 +107,9 @@ private:
     // 0.6 seconds after the save.
     bool m_workingForSave = false;
     QTimer *m_hideAfterSave = nullptr;
+    // A run's working view goes 0.6 seconds after the run ends, unless the
+    // next run has begun by then.
+    QTimer *m_hideAfterRun = nullptr;
     QString m_lastExportParent;
     QString m_lastExportFolder;
     QString m_projectID;

@@ -18,6 +18,7 @@
 #include "controls/controltheme.h"
 #include "controls/settingsviewstyle.h"
 #include "controls/ui/hoverbuttons.h"
+#include "controls/ui/viewanimations.h"
 #include "export/ui/exportsettingssheet.h"
 #include "fonts/fontservices.h"
 #include "pages/pageoperations.h"
@@ -33,6 +34,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -117,7 +119,13 @@ TEST(ExportRoad, exportProjectAskTheSecondTimeAndLoadThePage)
                                          "server with PHP enabled. When run from the desktop, form submissions will not "
                                          "be processed.|Don't show this warning in future.")});
     EXPECT_EQ(Preferences().stringValue(QStringLiteral("hideFormExportAlert")), QStringLiteral("1"));
-    EXPECT_FALSE(exporter->workingView()->isVisible());
+    // The working view leaves after the run, its line emptied, and is back
+    // at its place for the next run.
+    const QPoint place = exporter->workingView()->pos();
+    ASSERT_TRUE(waitUntil([&] { return !exporter->workingView()->isVisible(); }, 10000));
+    EXPECT_EQ(exporter->workingView()->infoLabel()->text(), QString());
+    EXPECT_EQ(exporter->workingView()->progressBar()->value(), 0);
+    EXPECT_EQ(exporter->workingView()->pos(), place);
     EXPECT_EQ(sounds, QStringList{QStringLiteral("Glass")}) << "the finished export rings once";
     QFile index(folder + QStringLiteral("/index.html"));
     ASSERT_TRUE(index.open(QIODevice::ReadOnly));
@@ -156,6 +164,9 @@ TEST(ExportRoad, exportProjectAskTheSecondTimeAndLoadThePage)
     EXPECT_EQ(finished.size(), 1);
     w.prompter.choiceAnswers = {0};
     exporter->quickExport();
+    EXPECT_TRUE(exporter->workingView()->isVisible());
+    // Faded in whole again, not left as the last run's leaving faded it.
+    EXPECT_TRUE(waitUntil([&] { return ViewAnimations::viewOpacity(exporter->workingView()) == 1.0; }, 10000));
     ASSERT_TRUE(waitUntil([&] { return finished.size() == 2; }, 60000));
     EXPECT_TRUE(finished.last().at(0).toBool());
     EXPECT_EQ(sounds.size(), 2) << "a quick export rings too";
