@@ -276,8 +276,25 @@
         return run.inert;
     }
 
+    /* A video of a page, on the video element or on one of its sources, is
+     * noted once for the site map under the video's title, else its file
+     * name. */
+    function noteSitemapVideo(e, path, pageID) {
+        var video = e.tagName === 'VIDEO' ? e
+                  : (e.tagName === 'SOURCE' && e.parentElement && e.parentElement.tagName === 'VIDEO' ? e.parentElement : null);
+        if (!video)
+            return;
+        var entry = JSON.stringify({
+            path: path, title: text(video.getAttribute('title')).trim() || baseName(path).replace(/\.[^.]*$/, ''),
+            type: 'video', pageID: pageID
+        });
+        if (run.used.sitemap.indexOf(entry) < 0)
+            run.used.sitemap.push(entry);
+    }
+
     /* Local files named in an element's attributes become the site's own
-     * paths (noting each as used); an image's is noted for the site map. */
+     * paths (noting each as used); an image's or a video's is noted for the
+     * site map. */
     function rewriteFileAttributes(e, names, pageID) {
         var has = function (name) { return names.indexOf(name) >= 0 && e.hasAttribute(name); };
         for (var n = 0; n < FILE_ATTRIBUTES.length; ++n) {
@@ -291,6 +308,8 @@
                     run.used.sitemap.push(JSON.stringify({
                         path: decoded(site), title: text(e.getAttribute('alt')), type: 'image', pageID: pageID
                     }));
+                else if (name === 'src' && pageID && site.indexOf('vid/') === 0)
+                    noteSitemapVideo(e, decoded(site), pageID);
             }
         }
         if (has('srcset')) {

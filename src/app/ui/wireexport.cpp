@@ -17,6 +17,7 @@
 #include "canvas/bridge/viewmodes.h"
 #include "canvas/scriptmessagedispatcher.h"
 #include "canvas/scriptview.h"
+#include "controls/ui/viewanimations.h"
 #include "export/exportfolder.h"
 #include "export/ui/exportsettingssheet.h"
 #include "model/package/projectpackage.h"
@@ -26,6 +27,8 @@
 #include "platform/preferences.h"
 #include "platform/prompter.h"
 #include "platform/supportpaths.h"
+#include "platform/ui/qtfilepanels.h"
+#include "platform/workspace.h"
 #include "preview/mailservers.h"
 #include "preview/previewhooks.h"
 
@@ -33,7 +36,6 @@
 #include <QScopeGuard>
 #include <QImage>
 #include <QPainter>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QTimer>
 #include <QProgressBar>
@@ -117,7 +119,14 @@ ExportController::ExportController(mainAppWindow &window)
     m_hideAfterSave->setInterval(600);
     connect(m_hideAfterSave, &QTimer::timeout, this, [this] {
         if (std::exchange(m_workingForSave, false) && !busy())
-            m_working->hide();
+            fadeWorkingViewAway();
+    });
+    m_hideAfterRun = new QTimer(this);
+    m_hideAfterRun->setSingleShot(true);
+    m_hideAfterRun->setInterval(600);
+    connect(m_hideAfterRun, &QTimer::timeout, this, [this] {
+        if (!busy() && !m_workingForSave)
+            fadeWorkingViewAway();
     });
     ProjectFiles::WorkingView working;
     working.show = [this](const QString &text) {
@@ -128,19 +137,36 @@ ExportController::ExportController(mainAppWindow &window)
         if (m_working->isVisible())
             return;
         m_workingForSave = true;
-        m_working->resetProgress();
-        m_working->setLoadingSheetLabel(text);
+        showWorkingView(text);
         m_working->incrementProgressBar(10);
-        const QSize area = m_window.size();
-        m_working->setGeometry(area.width() / 2 - 150, area.height() - 150, 300, 80);
-        m_working->show();
-        m_working->raise();
     };
     working.hide = [this] {
         if (m_workingForSave)
             m_hideAfterSave->start();
     };
     ProjectFiles::of(document).setWorkingView(std::move(working));
+}
+
+void ExportController::showWorkingView(const QString &text)
+{
+    m_hideAfterRun->stop();
+    m_working->resetProgress();
+    m_working->setLoadingSheetLabel(text);
+    const QSize area = m_window.size();
+    m_working->setGeometry(area.width() / 2 - 150, area.height() - 150, 300, 80);
+    m_working->show();
+    m_working->raise();
+    // Also ends a leaving still under way, which would hide it.
+    ViewAnimations::sharedAnimationController().fadeIn(m_working, ViewAnimations::kDefaultDuration);
+}
+
+void ExportController::fadeWorkingViewAway()
+{
+    if (!m_working->isVisible())
+        return;
+    ViewAnimations::sharedAnimationController().fadeOutUp(m_working, 100);
+    m_working->setLoadingSheetLabel(QString());
+    m_working->progressBar()->setValue(0);
 }
 
 ExportController *ExportController::of(mainAppWindow &window)
@@ -218,8 +244,14 @@ std::optional<QString> ExportController::exportDialog(bool useDefaultLocation)
     const QString suggested = QDir(start).filePath(name);
     if (m_chooseLocation)
         return m_chooseLocation(suggested);
-    const QString chosen = QFileDialog::getSaveFileName(&m_window, tr("Export Project"), suggested, QString(), nullptr,
-                                                        QFileDialog::ShowDirsOnly);
+    if (!FilePanels::instance())
+        FilePanels::install(std::make_shared<QtFilePanels>());
+    FilePanelRequest request;
+    request.title = tr("Export Project");
+    request.message = tr("Select a location to save your exported project.");
+    request.proposedName = suggested;
+    request.folder = start;
+    const QString chosen = FilePanels::instance()->chooseSaveLocation(request);
     if (chosen.isEmpty())
         return std::nullopt;
     return chosen;
@@ -333,14 +365,8 @@ bool ExportController::processExport(const ExportSettings &settings, const QStri
     // The working view comes up first; the run then names its steps in it
     // ("Begin Export", "Generating Files", ...). Previews show none, and
     // publishing shows its progress in the publishing window.
-    if (!previewStyle && kind != RunKind::Publish) {
-        m_working->resetProgress();
-        m_working->setLoadingSheetLabel(tr("Zunds is working, this may take a few moments."));
-        const QSize area = m_window.size();
-        m_working->setGeometry(area.width() / 2 - 150, area.height() - 150, 300, 80);
-        m_working->show();
-        m_working->raise();
-    }
+    if (!previewStyle && kind != RunKind::Publish)
+        showWorkingView(tr("Zunds is working, this may take a few moments."));
     // A still image of the canvas hides what the run does to it (the view
     // modes off) until the canvas is released.
     previewHooks().generateNewTempScreenShot();
@@ -437,7 +463,8 @@ void ExportController::finishRun(bool ok, const ExportReport &report, const QStr
         m_working->setProgressBarFull();
     else
         setExportCompletionSoundPending(false); // a failed export ends silently
-    m_working->hide();
+    if (m_working->isVisible() && !m_workingForSave)
+        m_hideAfterRun->start();
     // A run that failed before the canvas was done gives the views back here.
     reEnableViewModes();
     Prompter *prompter = m_window.document().prompter();
@@ -496,7 +523,7 @@ void ExportController::exportProject()
     const std::optional<ExportSettings> settings = showSheet(ExportSettings::fromArchive(state->exportSettings));
     if (!settings)
         return;
-    if (const std::optional<QString> folder = exportDialog())
+    if (const std::optional<QString> folder = exportDialog(true))
         processExport(*settings, *folder);
 }
 
@@ -506,7 +533,7 @@ void ExportController::quickExport()
     const ProjectState *state = ProjectFiles::of(m_window.document()).projectState(id);
     if (!state || busy())
         return;
-    if (const std::optional<QString> folder = exportDialog())
+    if (const std::optional<QString> folder = exportDialog(true))
         if (processExport(ExportSettings::fromArchive(state->exportSettings), *folder))
             addPublishingGuideNotice();
 }
@@ -533,6 +560,8 @@ void ExportController::processGenerateProjectPackage(const QString &projectID, c
     QString destination;
     // Nothing is asked while the project has changes the package would miss.
     if (!unsaved && !path.isEmpty()) {
+        // A package is always placed by the user, never in the default
+        // export folder, where it would meet the site of the same name.
         const std::optional<QString> chosen = exportDialog(false);
         if (!chosen)
             return;

@@ -79,9 +79,9 @@ signals:
 
 private:
     void addPublishingGuideNotice();
-    // The place of an export or a package. An export goes straight to the
-    // project's default export location when it has one; a package always asks.
-    std::optional<QString> exportDialog(bool useDefaultLocation = true);
+    // The folder a site or package goes to: the project's default export
+    // folder when asked to use it and it exists, else the user's answer.
+    std::optional<QString> exportDialog(bool useDefaultLocation);
     std::optional<ExportSettings> showSheet(const ExportSettings &current);
     // Whether the run's WordPress theme in `folder` still needs a screenshot
     // (the project has no picture of its own).
@@ -94,6 +94,11 @@ private:
     void finishRun(bool ok, const ExportReport &report, const QString &folder);
     // Gives the run's canvas its outline, wireframe and dark-site views back.
     void reEnableViewModes();
+    // The working view over the window with its first line, fading in; and
+    // its leaving: moving up 100 points while it fades, then hidden, its
+    // line and bar emptied.
+    void showWorkingView(const QString &text);
+    void fadeWorkingViewAway();
 
     mainAppWindow &m_window;
     ExportRun *m_run = nullptr;
@@ -102,6 +107,9 @@ private:
     // 0.6 seconds after the save.
     bool m_workingForSave = false;
     QTimer *m_hideAfterSave = nullptr;
+    // A run's working view goes 0.6 seconds after the run ends, unless the
+    // next run has begun by then.
+    QTimer *m_hideAfterRun = nullptr;
     QString m_lastExportParent;
     QString m_lastExportFolder;
     QString m_projectID;

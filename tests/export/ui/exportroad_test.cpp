@@ -7,6 +7,8 @@
 #include "app/notices/ui/noticearea.h"
 #include "app/shell/toolwindowopeners.h"
 #include "platform/preferences.h"
+#include "platform/supportpaths.h"
+#include "platform/workspace.h"
 #include "app/document/wirepages.h"
 #include "app/help/ui/workingsheet.h"
 #include "app/menu/menucommands.h"
@@ -16,6 +18,7 @@
 #include "controls/controltheme.h"
 #include "controls/settingsviewstyle.h"
 #include "controls/ui/hoverbuttons.h"
+#include "controls/ui/viewanimations.h"
 #include "export/ui/exportsettingssheet.h"
 #include "fonts/fontservices.h"
 #include "pages/pageoperations.h"
@@ -31,6 +34,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -42,6 +46,10 @@
 #include <QTemporaryDir>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <QXmlStreamReader>
+#include <QDialog>
+#include <QScopeGuard>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 using namespace zunds;
@@ -111,7 +119,13 @@ TEST(ExportRoad, exportProjectAskTheSecondTimeAndLoadThePage)
                                          "server with PHP enabled. When run from the desktop, form submissions will not "
                                          "be processed.|Don't show this warning in future.")});
     EXPECT_EQ(Preferences().stringValue(QStringLiteral("hideFormExportAlert")), QStringLiteral("1"));
-    EXPECT_FALSE(exporter->workingView()->isVisible());
+    // The working view leaves after the run, its line emptied, and is back
+    // at its place for the next run.
+    const QPoint place = exporter->workingView()->pos();
+    ASSERT_TRUE(waitUntil([&] { return !exporter->workingView()->isVisible(); }, 10000));
+    EXPECT_EQ(exporter->workingView()->infoLabel()->text(), QString());
+    EXPECT_EQ(exporter->workingView()->progressBar()->value(), 0);
+    EXPECT_EQ(exporter->workingView()->pos(), place);
     EXPECT_EQ(sounds, QStringList{QStringLiteral("Glass")}) << "the finished export rings once";
     QFile index(folder + QStringLiteral("/index.html"));
     ASSERT_TRUE(index.open(QIODevice::ReadOnly));
@@ -150,6 +164,9 @@ TEST(ExportRoad, exportProjectAskTheSecondTimeAndLoadThePage)
     EXPECT_EQ(finished.size(), 1);
     w.prompter.choiceAnswers = {0};
     exporter->quickExport();
+    EXPECT_TRUE(exporter->workingView()->isVisible());
+    // Faded in whole again, not left as the last run's leaving faded it.
+    EXPECT_TRUE(waitUntil([&] { return ViewAnimations::viewOpacity(exporter->workingView()) == 1.0; }, 10000));
     ASSERT_TRUE(waitUntil([&] { return finished.size() == 2; }, 60000));
     EXPECT_TRUE(finished.last().at(0).toBool());
     EXPECT_EQ(sounds.size(), 2) << "a quick export rings too";
@@ -842,4 +859,164 @@ TEST(ExportRoad, aQuickExportKeepsCodePageLinksSocialTextsAndTheKitFonts)
     // The hand-written head names no icon, so the engine asks for the usual one.
     server.failed.removeAll(QStringLiteral("/favicon.ico"));
     EXPECT_EQ(server.failed, QStringList());
+}
+
+namespace {
+
+// The save panel as the user answers it; what each question asked.
+struct ExportPanels : FilePanels
+{
+    QStringList answers;
+    QList<FilePanelRequest> asked;
+    QStringList choose(const FilePanelRequest &) override { return {}; }
+    QString chooseSaveLocation(const FilePanelRequest &request) override
+    {
+        asked << request;
+        return answers.isEmpty() ? QString() : answers.takeFirst();
+    }
+};
+
+QAction *exportCommand(mainAppWindow &window, const char *command)
+{
+    QApplication::setActiveWindow(&window);
+    MainMenu *menu = MainMenu::current();
+    if (!menu)
+        return nullptr;
+    menu->validateMenuItems();
+    QAction *action = menu->actionForCommand(QString::fromLatin1(command));
+    return action && action->isEnabled() ? action : nullptr;
+}
+
+// File ▸ Export ▸ Quick Export into the folder the user names; whether the
+// site was written.
+bool quickExportInto(mainAppWindow &window, const QString &folder)
+{
+    ExportController *exporter = ExportController::of(window);
+    QAction *quick = exportCommand(window, menucommand::quickExport);
+    if (!exporter || !quick)
+        return false;
+    exporter->setLocationChooser([folder](const QString &) { return std::optional<QString>(folder); });
+    QSignalSpy finished(exporter, &ExportController::exportFinished);
+    quick->trigger();
+    return waitUntil([&] { return !finished.isEmpty(); }, 60000) && finished.first().at(0).toBool();
+}
+
+} // namespace
+
+// Quick Export asks where the site goes with the program's save panel,
+// titled and worded for the export and proposing the site's name; a cancel
+// writes nothing, and the next question starts where the last site went.
+TEST(ExportRoad, theLocationPanelSaysWhatItIsForAndACancelExportsNothing)
+{
+    ExportWindow w;
+    ASSERT_TRUE(w.newProject());
+    ProjectState &state = *w.pages().state();
+    state.siteName = QStringLiteral("Bakery");
+    state.defaultExportPath.clear();
+    ExportController *exporter = ExportController::of(w.window);
+    ASSERT_TRUE(exporter);
+    auto panels = std::make_shared<ExportPanels>();
+    FilePanels::install(panels);
+    const auto restore = qScopeGuard([] { FilePanels::install(nullptr); });
+    // A dialog of another kind would wait for the user: it is sent away.
+    QTimer away;
+    QObject::connect(&away, &QTimer::timeout, [] {
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+    away.start(20);
+    QSignalSpy finished(exporter, &ExportController::exportFinished);
+    QAction *quick = exportCommand(w.window, menucommand::quickExport);
+    ASSERT_TRUE(quick);
+
+    quick->trigger();
+    ASSERT_EQ(panels->asked.size(), 1);
+    EXPECT_EQ(panels->asked[0].title, QStringLiteral("Export Project"));
+    EXPECT_EQ(panels->asked[0].message, QStringLiteral("Select a location to save your exported project."));
+    EXPECT_EQ(QFileInfo(panels->asked[0].proposedName).fileName(), QStringLiteral("Bakery"));
+    EXPECT_FALSE(exporter->busy());
+    EXPECT_FALSE(exporter->workingView()->isVisible());
+
+    QTemporaryDir out;
+    const QString folder = out.filePath(QStringLiteral("Bakery"));
+    panels->answers << folder;
+    quick->trigger();
+    ASSERT_TRUE(waitUntil([&] { return !finished.isEmpty(); }, 60000));
+    EXPECT_TRUE(finished.first().at(0).toBool());
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/index.html")));
+
+    quick->trigger();
+    ASSERT_EQ(panels->asked.size(), 3);
+    EXPECT_EQ(panels->asked[2].proposedName, folder);
+    EXPECT_EQ(finished.size(), 1);
+}
+
+// The site map names every page's pictures and videos, each at an address
+// the exported site holds.
+TEST(ExportRoad, theSiteMapListsThePicturesAndVideosOfEachPage)
+{
+    const QString files = supportFolderPath() + QStringLiteral("/pastedAssetStorage/SiteMap01/");
+    QDir().mkpath(files);
+    QImage picture(12, 8, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    ASSERT_TRUE(picture.save(files + QStringLiteral("bread loaf.png"), "PNG"));
+    for (const char *name : {"kitchen.mp4", "oven.mp4"}) {
+        QFile video(files + QLatin1String(name));
+        ASSERT_TRUE(video.open(QIODevice::WriteOnly));
+        video.write(QByteArray(64, '\x01'));
+    }
+
+    ExportWindow w;
+    ASSERT_TRUE(w.newProject());
+    ProjectState &state = *w.pages().state();
+    state.useSiteMap = true;
+    state.siteWebAddress = QStringLiteral("https://example.org");
+    const QString home = state.homePageID;
+    const QString about = w.addPage(QStringLiteral("About"));
+    ASSERT_FALSE(about.isEmpty());
+    w.append(home, QStringLiteral("<section class=\"container\"><img src=\"%1bread loaf.png\" alt=\"Fresh bread\">"
+                                  "<video controls title=\"Our kitchen\"><source src=\"%1kitchen.mp4\" type=\"video/mp4\">"
+                                  "</video></section>")
+                       .arg(files));
+    w.append(about, QStringLiteral("<section class=\"container\"><video src=\"%1oven.mp4\" controls></video></section>")
+                        .arg(files));
+
+    QTemporaryDir out;
+    const QString folder = out.filePath(QStringLiteral("Site"));
+    ASSERT_TRUE(quickExportInto(w.window, folder));
+
+    QFile file(folder + QStringLiteral("/sitemap.xml"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    // Per page: its address, then each picture or video as kind, address, title.
+    QStringList entries;
+    QXmlStreamReader xml(&file);
+    QString kind;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QString name = xml.qualifiedName().toString();
+        if (name == QLatin1String("loc"))
+            entries << QStringLiteral("page ") + xml.readElementText();
+        else if (name == QLatin1String("image:image") || name == QLatin1String("video:video"))
+            kind = name;
+        else if (name == QLatin1String("image:loc") || name == QLatin1String("video:content_loc"))
+            entries << kind + QLatin1Char(' ') + xml.readElementText();
+        else if (name == QLatin1String("image:title") || name == QLatin1String("video:title"))
+            entries.last() += QStringLiteral(" | ") + xml.readElementText();
+    }
+    ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_EQ(entries, (QStringList{QStringLiteral("page https://example.org"),
+                                    QStringLiteral("image:image https://example.org/img/bread%20loaf.png | Fresh bread"),
+                                    QStringLiteral("image:image https://example.org/img/bread%20loaf.webp | Fresh bread"),
+                                    QStringLiteral("video:video https://example.org/vid/kitchen.mp4 | Our kitchen"),
+                                    QStringLiteral("page https://example.org/about/"),
+                                    QStringLiteral("video:video https://example.org/vid/oven.mp4 | oven")}));
+    // Every file the map names is in the site.
+    for (const QString &entry : std::as_const(entries)) {
+        const QString address = entry.section(QLatin1Char(' '), 1, 1);
+        if (entry.startsWith(QLatin1String("page")))
+            continue;
+        const QString relative = QUrl(address).path().mid(1);
+        EXPECT_TRUE(QFileInfo::exists(folder + QLatin1Char('/') + relative)) << relative.toStdString();
+    }
 }
