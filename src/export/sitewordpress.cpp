@@ -293,8 +293,10 @@ void SiteBuilder::writeWordpressTheme()
         }
         if (page.creditBadge) {
             meta += QStringLiteral("\n\t<meta name=\"generator\" content=\"Zunds\">");
-            body += QStringLiteral("\n<!-- Credit Zunds -->\n<a class=\"zunds-badge\" href=\"https://zunds.app\" target=\"_blank\" "
-                                   "rel=\"noopener\">Made in Zunds</a>\n<!-- Credit Zunds End -->\n");
+            // The same badge as a static page's: its picture is all a phone shows.
+            body += creditBadgeMarkup();
+            if (!m_s.settings.html)
+                body.prepend(creditBadgeComment());
         }
         if (!additionalJS.isEmpty())
             additionalJS = QStringLiteral("\n\n<!-- Additional JS -->\n%1<!-- Additional JS END -->\n").arg(additionalJS);
