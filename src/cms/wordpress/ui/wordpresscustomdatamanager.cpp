@@ -184,17 +184,21 @@ wpCustomDataManager::wpCustomDataManager(wordpressdata::Host host, std::function
     for (const auto &[title, tag] : positions)
         menuPositionPopBtn->addItem(wpManagerText(title), tag);
     post->addRow(wpManagerText("Menu Position:"), menuPositionPopBtn);
-    static const char *const switches[][3] = {
-        {"publicCheckbox", "public", "Public"},
-        {"excludeFromSearchCheckbox", "exclude_from_search", "Exclude from search"},
-        {"guttenbergEditorCheckbox", "guttenburg_editor", "Enable Gutenberg editor"},
-        {"showInMenuCheckbox", "show_in_menu", "Show in admin menu"},
-        {"hasArchiveCheckbox", "has_archive", "Has archive"},
-        {"hierarchicalCheckbox", "hierarchical", "Hierarchical"},
+    static const char *const switches[][4] = {
+        {"publicCheckbox", "public", "Public", "Post type is public."},
+        {"excludeFromSearchCheckbox", "exclude_from_search", "Exclude from search",
+         "Exclude the post type from search results."},
+        {"guttenbergEditorCheckbox", "guttenburg_editor", "Enable Gutenberg editor",
+         "Access Gutenberg editor for post type."},
+        {"showInMenuCheckbox", "show_in_menu", "Show in admin menu", "Show in Wordpress admin menu."},
+        {"hasArchiveCheckbox", "has_archive", "Has archive", "Post has archive."},
+        {"hierarchicalCheckbox", "hierarchical", "Hierarchical",
+         "A hierarchical post type is a post type with a parent and one or more children."},
     };
     for (const auto &s : switches) {
         auto *box = new QCheckBox(wpManagerText(s[2]), this);
         box->setObjectName(QLatin1String(s[0]));
+        box->setToolTip(wpManagerText(s[3]));
         box->setProperty("targetType", QLatin1String(s[1]));
         post->addRow(QString(), box);
         checkboxes << box;
