@@ -21,6 +21,7 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -318,4 +319,21 @@ TEST(WordpressManagerInTheWindow, ctrlZInTheManagerUndoesItsReorder)
     QTest::keyClick(table, Qt::Key_Delete);
     ASSERT_TRUE(test::waitUntil([&] { return names() == QStringList{"A", "B"}; })) << names().join(',').toStdString();
     EXPECT_EQ(test::evaluateNow(*window.WKwebCanvas(), QStringLiteral("document.querySelectorAll('#pc-1 p').length")).toInt(), 1);
+
+    // "+" opens the new record's form beside its row; the name typed there
+    // is the record's half a second later.
+    QTest::mouseClick(manager->addBtn, Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return manager->editForm->isVisible(); }));
+    // Beside the row's right edge, or as near as the screen allows.
+    const QRect row = table->visualItemRect(table->item(0));
+    const int beside = table->viewport()->mapToGlobal(QPoint(row.right() + 1, 0)).x();
+    const QRect screen = table->screen()->availableGeometry();
+    EXPECT_EQ(manager->editForm->geometry().left(), qMax(screen.left(), qMin(beside, screen.right() - manager->editForm->width())));
+    EXPECT_TRUE(screen.contains(manager->editForm->geometry()));
+    manager->nameTextField->selectAll();
+    QTest::keyClicks(manager->nameTextField, QStringLiteral("Size"));
+    ASSERT_TRUE(test::waitUntil([&] { return names() == QStringList{"Size", "A", "B"}; })) << names().join(',').toStdString();
+    // Closing the tool windows closes the manager and its form.
+    ToolWindowOpeners::instance().closeAllWindows(false);
+    EXPECT_TRUE(test::waitUntil([&] { return !manager->editForm->isVisible(); }));
 }

@@ -315,6 +315,13 @@ void wpCustomDataManager::showEditForm(int row)
     setPopoverHeight();
     populateEditForm();
     placeEditForm(row);
+    // The form stays beside its row when the manager's window moves.
+    if (m_watchedWindow != window()) {
+        if (m_watchedWindow)
+            m_watchedWindow->removeEventFilter(this);
+        m_watchedWindow = window();
+        m_watchedWindow->installEventFilter(this);
+    }
     editForm->show();
     editForm->raise();
 }
@@ -534,6 +541,9 @@ void wpCustomDataManager::paste()
 
 bool wpCustomDataManager::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_watchedWindow && (event->type() == QEvent::Move || event->type() == QEvent::Resize)
+        && editForm->isVisible() && selectedRow() >= 0)
+        placeEditForm(selectedRow());
     if (watched == customDataTable && takeUndoRedoKeys(event, [this](bool redo) { redo ? m_undo->redo() : m_undo->undo(); }))
         return true;
     // The document window's menu keys (Copy, Paste, Delete) must not take

@@ -85,6 +85,7 @@ private:
     QString m_pendingKey, m_pendingValue;
     int m_pendingRow = -1;
     bool m_filling = false;
+    QPointer<QWidget> m_watchedWindow; // the window the open form keeps beside
 };
 
 } // namespace zunds
