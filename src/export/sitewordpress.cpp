@@ -270,6 +270,8 @@ void SiteBuilder::writeWordpressTheme()
                     footerCode += QStringLiteral("\n<script src=\"%1\"></script>").arg(themeFile(QStringLiteral("js/scrollFX.js")));
             }
         }
+        // Buy buttons bring their shop's scripts.
+        additionalJS += shopFooterScripts(areas, m_s);
         const QString headerCode = wordpressJoinCode(m_s.headerCodeGlobal, page.headerCode);
         footerCode += wordpressJoinCode(m_s.footerCodeGlobal, page.footerCode);
         const QString headerCall = page.showNav ? QStringLiteral("\n<?php get_header(); ?>\n") : QString();

@@ -358,6 +358,11 @@ TEST(WordpressTheme, aCombinedExportWithoutHomePageContentKeepsStyleSheetAndInde
     const qsizetype about = state.zundData.indexOf(QStringLiteral("<div class=\"page\" id=\"pc-2\""));
     ASSERT_TRUE(home > 0 && about > home);
     state.zundData.remove(home, about - home);
+    // A buy button on the About page.
+    state.zundData.replace(QStringLiteral("<h2>About us heading</h2>"),
+                           QStringLiteral("<h2>About us heading</h2><a class=\"btn\" data-zunds-ecommerce-type=\"stripe\" "
+                                          "data-stripe-price-id=\"price_1\">Buy</a>"));
+    state.stripeUserID = QStringLiteral("pk_test_1");
     const QString project = writeTestProject(dir.filePath(QStringLiteral("Tom's Site.zund")), state);
     ASSERT_FALSE(project.isEmpty());
     const QString theme = dir.filePath(QStringLiteral("theme"));
@@ -375,6 +380,8 @@ TEST(WordpressTheme, aCombinedExportWithoutHomePageContentKeepsStyleSheetAndInde
     const QString aboutPage = wpThemeFile(theme, QStringLiteral("page-about-us.php"));
     EXPECT_TRUE(aboutPage.contains(QStringLiteral("class=\"img-fluid\" alt=\"Zunds Logo\">Made in Zunds</a>")))
         << aboutPage.toStdString();
+    // The buy button's shop script comes with the page.
+    EXPECT_TRUE(aboutPage.contains(QStringLiteral("<script src=\"https://js.stripe.com/v3\"></script>"))) << aboutPage.toStdString();
     const QString styles = wpThemeFile(theme, QStringLiteral("functions/enqueue-styles.php"));
     const qsizetype all = styles.indexOf(QStringLiteral("'/css/all.css'"));
     EXPECT_TRUE(all > 0 && styles.indexOf(QStringLiteral("'/style.css'")) > all) << styles.toStdString();
