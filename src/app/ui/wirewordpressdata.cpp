@@ -116,7 +116,8 @@ void wireWordpressManager(mainAppWindow &window)
              }
              appPanelWindow *panel = slot->window;
              slot->manager->refreshTable();
-             panel->resize(panel->sizeHint().expandedTo(QSize(560, 480)));
+             // The list alone: each row's edit form opens beside it.
+             panel->resize(panel->sizeHint().expandedTo(QSize(300, 420)));
              if (!panel->isVisible())
                  panel->move(owner->geometry().center() - panel->rect().center());
              panel->show();
