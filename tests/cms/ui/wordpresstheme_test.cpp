@@ -361,7 +361,8 @@ TEST(WordpressTheme, aCombinedExportWithoutHomePageContentKeepsStyleSheetAndInde
     // A buy button on the About page.
     state.zundData.replace(QStringLiteral("<h2>About us heading</h2>"),
                            QStringLiteral("<h2>About us heading</h2><a class=\"btn\" data-zunds-ecommerce-type=\"stripe\" "
-                                          "data-stripe-price-id=\"price_1\">Buy</a>"));
+                                          "data-stripe-price-id=\"price_1\" data-stripe-success-url=\"2\" "
+                                          "data-stripe-cancel-url=\"1\">Buy</a>"));
     state.stripeUserID = QStringLiteral("pk_test_1");
     const QString project = writeTestProject(dir.filePath(QStringLiteral("Tom's Site.zund")), state);
     ASSERT_FALSE(project.isEmpty());
@@ -382,6 +383,10 @@ TEST(WordpressTheme, aCombinedExportWithoutHomePageContentKeepsStyleSheetAndInde
         << aboutPage.toStdString();
     // The buy button's shop script comes with the page.
     EXPECT_TRUE(aboutPage.contains(QStringLiteral("<script src=\"https://js.stripe.com/v3\"></script>"))) << aboutPage.toStdString();
+    // Its success and cancel pages are WordPress's addresses of the pages.
+    EXPECT_TRUE(aboutPage.contains(QStringLiteral("data-stripe-success-url=\"<?php echo esc_url(home_url('/about-us/')); ?>\" "
+                                                  "data-stripe-cancel-url=\"<?php echo esc_url(home_url('/')); ?>\"")))
+        << aboutPage.toStdString();
     const QString styles = wpThemeFile(theme, QStringLiteral("functions/enqueue-styles.php"));
     const qsizetype all = styles.indexOf(QStringLiteral("'/css/all.css'"));
     EXPECT_TRUE(all > 0 && styles.indexOf(QStringLiteral("'/style.css'")) > all) << styles.toStdString();
