@@ -6,7 +6,6 @@ const QHash<QString, AwaitedOwner> &awaitedOperationOwners()
 {
     static const QHash<QString, AwaitedOwner> owners = [] {
         const AwaitedOwner site{14, QStringLiteral("site settings and themes")};
-        const AwaitedOwner cms{17, QStringLiteral("CMS theme output")};
         QHash<QString, AwaitedOwner> table;
         auto add = [&table](const AwaitedOwner &owner, std::initializer_list<const char *> operations) {
             for (const char *operation : operations)
@@ -14,8 +13,6 @@ const QHash<QString, AwaitedOwner> &awaitedOperationOwners()
         };
         // The SEO helper's results.
         add(site, {"showSEOResults"});
-        // WordPress content blocks.
-        add(cms, {"createCMSZundFile", "generateCMSContentBlocks"});
         return table;
     }();
     return owners;

@@ -51,8 +51,10 @@ SiteBuilder::SiteBuilder(ExportSnapshot snapshot, PreExportValues pre, ExportDat
     , m_pre(std::move(pre))
     , m_data(std::move(data))
     , m_root(QDir::cleanPath(std::move(root)))
-    , m_links(m_s, m_s.settings.cleanURL && !m_s.previewExport)
-    , m_cleanURL(m_s.settings.cleanURL && !m_s.previewExport)
+    // An October theme's pages are files October routes by their own
+    // address: no page gets a folder of its own.
+    , m_links(m_s, m_s.settings.cleanURL && !m_s.previewExport && m_s.exportType != QLatin1String("october"))
+    , m_cleanURL(m_s.settings.cleanURL && !m_s.previewExport && m_s.exportType != QLatin1String("october"))
 {
     // The canvas keeps some properties under editor-only names; the site
     // gets the standard ones, without the classes' empty rules.

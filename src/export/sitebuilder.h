@@ -132,6 +132,7 @@ private:
     void writeWordpressTheme();
     // A page's, area's or part's markup as theme PHP.
     QString wordpressText(const QString &text) const;
+    QString wordpressShopPages(const QString &text) const;
     // The loop placeholders the canvas left in its containers, as loops.
     QString wordpressLoopsFilled(const QString &text) const;
     // An October theme: the folders, the content blocks, the site's image

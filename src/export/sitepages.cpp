@@ -406,13 +406,10 @@ QString SiteBuilder::pageHTML(const ExportPage &page, const QString &markup) con
     QString body = code ? QString() : markup;
     if (page.creditBadge) {
         meta += QStringLiteral("\n\t<meta name=\"generator\" content=\"Zunds\">");
-        body += QStringLiteral("\n<!-- Credit Zunds -->\n<a class=\"zunds-badge\" href=\"https://zunds.app\" target=\"_blank\" "
-                               "rel=\"noopener\"><img src=\"https://zunds.app/img/zunds-icon-16.png\" width=\"16\" "
-                               "height=\"16\" class=\"img-fluid\" alt=\"Zunds Logo\">Made in Zunds</a>\n"
-                               "<!-- Credit Zunds End -->\n");
+        body += creditBadgeMarkup();
         // Unminified pages also name the product where the source is read.
         if (!m_s.settings.html)
-            body.prepend(QStringLiteral("\n<!-- This page was designed and created with Zunds. https://zunds.app -->\n"));
+            body.prepend(creditBadgeComment());
     }
     meta += additionalMeta;
     QString favicon;

@@ -207,4 +207,17 @@ QString mediaAutoPauseScript()
         "activePlayer.pause(); } activePlayer = this; }); });</script>\n<!-- Video / Audio Player Auto Pause JS -->");
 }
 
+QString creditBadgeMarkup()
+{
+    return QStringLiteral("\n<!-- Credit Zunds -->\n<a class=\"zunds-badge\" href=\"https://zunds.app\" target=\"_blank\" "
+                          "rel=\"noopener\"><img src=\"https://zunds.app/img/zunds-icon-16.png\" width=\"16\" "
+                          "height=\"16\" class=\"img-fluid\" alt=\"Zunds Logo\">Made in Zunds</a>\n"
+                          "<!-- Credit Zunds End -->\n");
+}
+
+QString creditBadgeComment()
+{
+    return QStringLiteral("\n<!-- This page was designed and created with Zunds. https://zunds.app -->\n");
+}
+
 } // namespace zunds

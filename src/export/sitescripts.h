@@ -25,5 +25,9 @@ bool pageHasMultipleMediaPlayers(const QString &html);
 QString twitterWidgetsScript();
 // Pauses the other players when one starts, between its comments.
 QString mediaAutoPauseScript();
+// The "Made in Zunds" badge a page shows at its foot, between its comments.
+QString creditBadgeMarkup();
+// The comment an unminified page with the badge starts its body with.
+QString creditBadgeComment();
 
 } // namespace zunds

@@ -106,7 +106,34 @@ QString SiteBuilder::wordpressText(const QString &text) const
         return m_wordpressSlugs.value(id);
     });
     out = removeUnwantedCustomFeskAttributes(out, m_finishing.usedImages);
-    return applyCustomInteractionFunctions(out, m_interactions.functionNames);
+    return applyCustomInteractionFunctions(wordpressShopPages(out), m_interactions.functionNames);
+}
+
+QString SiteBuilder::wordpressShopPages(const QString &text) const
+{
+    // A buy button names its success, cancel and product pages by page id:
+    // in a theme they are the pages' WordPress addresses.
+    static const QRegularExpression shopPage(QStringLiteral(
+        "((?:data-stripe-success-url|data-stripe-cancel-url|data-success|data-item-url)=\")([0-9]{1,9})\""));
+    if (!text.contains(QStringLiteral("data-zunds-ecommerce-type")))
+        return text;
+    QString out;
+    qsizetype copied = 0;
+    auto it = shopPage.globalMatch(text);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        const auto slug = m_wordpressSlugs.constFind(m.captured(2));
+        if (slug == m_wordpressSlugs.cend())
+            continue;
+        const QString path = slug->isEmpty() ? QStringLiteral("/") : QLatin1Char('/') + *slug + QLatin1Char('/');
+        out += QStringView(text).mid(copied, m.capturedStart(2) - copied);
+        out += QStringLiteral("<?php echo esc_url(home_url(%1)); ?>").arg(wordpressPhpLiteral(path));
+        copied = m.capturedEnd(2);
+    }
+    if (copied == 0)
+        return text;
+    out += QStringView(text).mid(copied);
+    return out;
 }
 
 void SiteBuilder::writeWordpressTheme()
@@ -270,6 +297,8 @@ void SiteBuilder::writeWordpressTheme()
                     footerCode += QStringLiteral("\n<script src=\"%1\"></script>").arg(themeFile(QStringLiteral("js/scrollFX.js")));
             }
         }
+        // Buy buttons bring their shop's scripts.
+        additionalJS += shopFooterScripts(areas, m_s);
         const QString headerCode = wordpressJoinCode(m_s.headerCodeGlobal, page.headerCode);
         footerCode += wordpressJoinCode(m_s.footerCodeGlobal, page.footerCode);
         const QString headerCall = page.showNav ? QStringLiteral("\n<?php get_header(); ?>\n") : QString();
@@ -293,8 +322,10 @@ void SiteBuilder::writeWordpressTheme()
         }
         if (page.creditBadge) {
             meta += QStringLiteral("\n\t<meta name=\"generator\" content=\"Zunds\">");
-            body += QStringLiteral("\n<!-- Credit Zunds -->\n<a class=\"zunds-badge\" href=\"https://zunds.app\" target=\"_blank\" "
-                                   "rel=\"noopener\">Made in Zunds</a>\n<!-- Credit Zunds End -->\n");
+            // The same badge as a static page's: its picture is all a phone shows.
+            body += creditBadgeMarkup();
+            if (!m_s.settings.html)
+                body.prepend(creditBadgeComment());
         }
         if (!additionalJS.isEmpty())
             additionalJS = QStringLiteral("\n\n<!-- Additional JS -->\n%1<!-- Additional JS END -->\n").arg(additionalJS);

@@ -48,6 +48,11 @@ TEST(OctoberTransforms, TheSitesFilesBecomeThemeFilters)
         {"<link href=\"style.css\"><link rel=\"icon\" href=\"favicon.png\">",
          "<link href=\"{{ 'assets/style.css'|theme }}\"><link rel=\"icon\" href=\"{{ 'assets/favicon.png'|theme }}\">"},
         {"<video poster=\"vid/a.jpg\">", "<video poster=\"{{ 'assets/vid/a.jpg'|theme }}\">"},
+        // Each file of a source set.
+        {"<source srcset=\"img/a.webp 1x, img/b.webp 2x\" data-srcset=\"img/c.webp\">",
+         "<source srcset=\"{{ 'assets/images/a.webp'|theme }} 1x, {{ 'assets/images/b.webp'|theme }} 2x\" "
+         "data-srcset=\"{{ 'assets/images/c.webp'|theme }}\">"},
+        {"<img srcset=\"https://x.org/a.png 2x\">", "<img srcset=\"https://x.org/a.png 2x\">"},
         // Pages, anchors, other sites and filters already made are left alone.
         {"<a href=\"about.html\">", "<a href=\"about.html\">"},
         {"<a href=\"#top\"><img src=\"https://x.org/img/a.png\">", "<a href=\"#top\"><img src=\"https://x.org/img/a.png\">"},

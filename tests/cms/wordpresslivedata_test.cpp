@@ -1,6 +1,7 @@
 // Live WordPress data: the post records with their fallbacks, what the site
 // may put into a page (made inert), the fetch against a loopback https site
 // (the order of requests, custom post types, stale and refused fetches).
+#include "cms/wordpress/wordpressfunctions.h"
 #include "cms/wordpress/wordpresslivedata.h"
 
 #include "support/loopbackhttps.h"
@@ -92,6 +93,9 @@ TEST(WordpressLiveData, MenusWidgetsSlugsAddressesAndCanvasCounts)
 
     EXPECT_EQ(wordpresslive::customPostSlug(QStringLiteral("Fruit Basket")), QStringLiteral("fruit_basket"));
     EXPECT_EQ(wordpresslive::customPostSlug(QStringLiteral("../x?y")), QStringLiteral("xy"));
+    // The site serves a post type where the theme registered it.
+    for (const char *name : {"T-Shirt", "3D Prints", "Case Study"})
+        EXPECT_EQ(wordpresslive::customPostSlug(QLatin1String(name)), wordpressPostTypeSlug(QLatin1String(name))) << name;
 
     struct Address
     {
@@ -136,13 +140,15 @@ TEST(WordpressLiveLoader, FetchesASiteOverHttpsWithItsCustomPostTypes)
                              "widgets":[{"id":"sidebar-1","name":"Side","content":"<p>W</p>"}]})"));
     site.route(QStringLiteral("/wp/wp-json/wp/v2/case_study"),
                jsonAnswer(R"([{"title":{"rendered":"Study"},"post-meta-fields":{"price":["7"]}}])"));
+    // A name with a dash is served under the key the theme registers.
+    site.route(QStringLiteral("/wp/wp-json/wp/v2/t_shirt"), jsonAnswer(R"([{"title":{"rendered":"Blue"}}])"));
 
     WordpressLiveLoader loader;
     loader.setTlsConfiguration(site.clientConfiguration());
     QSignalSpy finished(&loader, &WordpressLiveLoader::loadingFinished);
     QSignalSpy custom(&loader, &WordpressLiveLoader::customPostsLoaded);
     WordpressLiveLoader::Request request{QStringLiteral("P1"), site.origin() + QStringLiteral("/wp"),
-                                         {QStringLiteral("Case Study"), QStringLiteral("Empty Type")},
+                                         {QStringLiteral("Case Study"), QStringLiteral("T-Shirt"), QStringLiteral("Empty Type")},
                                          {QStringLiteral("price")}};
     ASSERT_TRUE(loader.getWordpressSiteData(request));
     // A second fetch while one runs changes nothing.
@@ -154,15 +160,17 @@ TEST(WordpressLiveLoader, FetchesASiteOverHttpsWithItsCustomPostTypes)
     const WordpressLiveData &d = loader.data(QStringLiteral("P1"));
     EXPECT_EQ(d.site.value(QStringLiteral("name")).toString(), QStringLiteral("Tom's &lt;b&gt;Site&lt;/b&gt;"));
     EXPECT_EQ(d.site.value(QStringLiteral("postCount")).toString(), QStringLiteral("10"));
-    ASSERT_EQ(d.postGroups.size(), 3);
+    ASSERT_EQ(d.postGroups.size(), 4);
     QStringList names;
     for (const QVariant &g : d.postGroups)
         names << g.toMap().value(QStringLiteral("name")).toString();
-    EXPECT_EQ(names, (QStringList{QStringLiteral("master-post"), QStringLiteral("case_study"), QStringLiteral("empty_type")}));
+    EXPECT_EQ(names, (QStringList{QStringLiteral("master-post"), QStringLiteral("case_study"), QStringLiteral("t_shirt"),
+                                  QStringLiteral("empty_type")}));
     EXPECT_EQ(d.postGroups.at(0).toMap().value(QStringLiteral("array")).toList().size(), 2);
     EXPECT_EQ(d.postGroups.at(1).toMap().value(QStringLiteral("array")).toList().value(0).toMap().value(QStringLiteral("price")),
               QStringLiteral("7"));
-    EXPECT_TRUE(d.postGroups.at(2).toMap().value(QStringLiteral("array")).toList().isEmpty()); // 404: empty
+    EXPECT_EQ(d.postGroups.at(2).toMap().value(QStringLiteral("array")).toList().size(), 1);
+    EXPECT_TRUE(d.postGroups.at(3).toMap().value(QStringLiteral("array")).toList().isEmpty()); // 404: empty
     EXPECT_EQ(d.pages.size(), 1);
     EXPECT_EQ(d.menuItems.size(), 1);
     EXPECT_EQ(d.widgets.size(), 1);
@@ -171,7 +179,7 @@ TEST(WordpressLiveLoader, FetchesASiteOverHttpsWithItsCustomPostTypes)
     // A fetch again starts afresh: the lists are not doubled.
     ASSERT_TRUE(loader.getWordpressSiteData(request));
     ASSERT_TRUE(waitUntil([&] { return custom.count() == 2; }, 30000));
-    EXPECT_EQ(loader.data(QStringLiteral("P1")).postGroups.size(), 3);
+    EXPECT_EQ(loader.data(QStringLiteral("P1")).postGroups.size(), 4);
 }
 
 TEST(WordpressLiveLoader, RefusedAddressesAndSilentSitesFetchNothing)

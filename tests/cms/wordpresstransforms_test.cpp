@@ -293,8 +293,9 @@ TEST(OctoberTransforms, usedFilesPagesAndTheStyleSheet)
                        "<video src=\"vid/v.mp4\"></video><h1>{{cms_page_title}}</h1><a href=\"About.html\">a</a>"
                        "<a href=\"index.html\">h</a><a href=\"https://x.org\">x</a>"),
         {QStringLiteral("/Users/me/it%27s.png")}, {QStringLiteral("/v/v.mp4")}, slug);
-    EXPECT_EQ(s(out), "<img src=\"{{ 'assets/images/it's.png'|theme }}\"><img src=\"img/other.png\">"
-                      "<a data-lightbox=\"{{ 'assets/images/it's.png'|theme }}\"></a>"
+    // Twig reads the name inside its quotes: the apostrophe is escaped.
+    EXPECT_EQ(s(out), "<img src=\"{{ 'assets/images/it\\'s.png'|theme }}\"><img src=\"img/other.png\">"
+                      "<a data-lightbox=\"{{ 'assets/images/it\\'s.png'|theme }}\"></a>"
                       "<video src=\"{{ 'assets/vid/v.mp4'|theme }}\"></video><h1>{{ this.page.title }}</h1>"
                       "<a href=\"{{ 'about'|page }}\">a</a><a href=\"{{ 'home'|page }}\">h</a><a href=\"https://x.org\">x</a>");
     EXPECT_EQ(s(addOctoberCMSClassTags(QStringLiteral("a{background:url(\"img/a.png\")}b{background:url(img/b.png)}"))),

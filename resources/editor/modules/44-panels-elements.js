@@ -1050,9 +1050,12 @@
         };
     }
     function loopWord(v) { return v.toLowerCase().replace(/[^a-z0-9_-]/g, ''); }
+    // A post type's name ("case study") is kept in the form the theme
+    // registers it under ("case_study").
+    function loopTypeWord(v) { return loopWord(v.replace(/\s+/g, '_')); }
     function loopNumber(v) { var n = parseInt(v, 10); return isNaN(n) || n <= 0 ? '' : String(n); }
     function loopNumbers(v) { return v.replace(/[^0-9,]/g, ''); }
-    global.setWordpressPostLoopType = postLoopSetter('type', 'Post Loop Type', loopWord);
+    global.setWordpressPostLoopType = postLoopSetter('type', 'Post Loop Type', loopTypeWord);
     global.setWordpressPostLoopAuthor = postLoopSetter('author', 'Post Loop Author', loopWord);
     global.setWordpressPostLoopOrderBy = postLoopSetter('orderby', 'Post Loop Order By', loopWord);
     global.setWordpressPostLoopOrder = postLoopSetter('order', 'Post Loop Order', loopWord);

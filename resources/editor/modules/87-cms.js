@@ -171,6 +171,14 @@
      * The items with a live post get its numbered placeholders
      * ("%WP_title_2%", "%WP_title_2_events%" for a post type); the others
      * keep the plain ones, which the samples fill. */
+    // A post type's key as the theme registers it and the live data names it.
+    function postTypeSlug(value) {
+        var slug = text(value).toLowerCase().replace(/[ -]/g, '_').replace(/[^a-z0-9_]/g, '');
+        if (!slug)
+            return 'item';
+        return /^[0-9]/.test(slug) ? 'zunds_' + slug : slug;
+    }
+
     function simulationActive() {
         return global.appPreviewMode === true && typeof global.wpSimPostCount === 'number';
     }
@@ -183,7 +191,7 @@
             if (!copy.contains(e) || (e.parentNode && e.parentNode.closest
                                       && e.parentNode.closest('[' + LOOP + '], [' + OLD_LOOP + ']')))
                 return;
-            var type = word(text(loopValue(e, 'type')).toLowerCase().replace(/\s+/g, '_'));
+            var type = postTypeSlug(loopValue(e, 'type'));
             var at = type !== 'post' ? names.indexOf(type) : -1;
             var suffix = at > 0 ? '_' + type : '';
             if (at < 0)
@@ -286,7 +294,7 @@
             [LOOP, OLD_LOOP].forEach(function (name) {
                 var v = e.getAttribute(name);
                 if (v !== null && sameLoopType(v, from))
-                    e.setAttribute(name, to);
+                    e.setAttribute(name, to.replace(/\s+/g, '_'));
             });
         });
     };

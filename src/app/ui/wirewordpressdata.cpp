@@ -116,7 +116,8 @@ void wireWordpressManager(mainAppWindow &window)
              }
              appPanelWindow *panel = slot->window;
              slot->manager->refreshTable();
-             panel->resize(panel->sizeHint().expandedTo(QSize(560, 480)));
+             // The list alone: each row's edit form opens beside it.
+             panel->resize(panel->sizeHint().expandedTo(QSize(300, 420)));
              if (!panel->isVisible())
                  panel->move(owner->geometry().center() - panel->rect().center());
              panel->show();
@@ -440,6 +441,13 @@ void wireWordpressData(mainAppWindow &window)
     }
     if (!wordpressManagerSlot(window))
         wireWordpressManager(window);
+    // The export asks the canvas for a theme's loop and content parts itself
+    // (exportContentParts, after the export data): the page's own count and
+    // part posts belong to no export run and change nothing.
+    for (const char *operation : {"generateCMSContentBlocks", "createCMSZundFile"})
+        window.document().dispatcher().setOperation(QLatin1String(operation), [](const QVariant &, const MessageTarget &) {
+            qDebug("zunds: a CMS part was posted outside an export; the export asks for its parts itself");
+        });
     // The post-loop panel lists the project's post types.
     QPointer<mainAppWindow> owner(&window);
     wordpressPanelEnvironment().customPostNames = [owner] {

@@ -25,9 +25,12 @@ void octoberThemeFiles(QString &text, const char *attribute, const char *folder,
         const QString name = octoberFileName(entry);
         if (name.isEmpty())
             continue;
+        // The name inside Twig's quoted text: an apostrophe must not end it.
+        const QString quoted = QString(name).replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+                                   .replace(QLatin1Char('\''), QStringLiteral("\\'"));
         text.replace(QStringLiteral("%1=\"%2/%3\"").arg(QLatin1String(attribute), QLatin1String(folder), name),
                      QStringLiteral("%1=\"{{ 'assets/%2/%3'|theme }}\"").arg(QLatin1String(attribute),
-                                                                           QLatin1String(themeFolder), name));
+                                                                           QLatin1String(themeFolder), quoted));
     }
 }
 
@@ -126,25 +129,62 @@ QString escapeOctoberTwig(const QString &markup)
     return out;
 }
 
+namespace {
+
+// A site file's address as the theme's filter, under the theme's folder
+// names; an empty text for any other address.
+QString octoberThemeFile(const QString &address)
+{
+    static const QRegularExpression file(QStringLiteral(
+        R"re(^(?:\./)?((?:css|js|img|vid|fonts|audio|downloads|files|includes)/[^"{}<>]*|[A-Za-z0-9_.-]+\.(?:css|js|ico|png|svg|gif|jpe?g|webp)(?:\?[^"{}<>]*)?)$)re"));
+    const QRegularExpressionMatch m = file.match(address);
+    if (!m.hasMatch())
+        return QString();
+    QString path = m.captured(1);
+    if (path.startsWith(QLatin1String("img/")))
+        path = QStringLiteral("images/") + path.mid(4);
+    else if (path.startsWith(QLatin1String("js/")))
+        path = QStringLiteral("javascript/") + path.mid(3);
+    path.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('\''), QStringLiteral("\\'"));
+    return QStringLiteral("{{ 'assets/") + path + QStringLiteral("'|theme }}");
+}
+
+} // namespace
+
 QString addOctoberThemeLinks(const QString &html)
 {
     // An attribute naming a file of the site: in one of its folders, or one
-    // of the root's style sheets, scripts and icons.
-    static const QRegularExpression link(QStringLiteral(
-        R"re(\b(src|href|data-src|data-lightbox|poster)="(?:\./)?((?:css|js|img|vid|fonts|audio|downloads|files|includes)/[^"{}<>]*|[A-Za-z0-9_.-]+\.(?:css|js|ico|png|svg|gif|jpe?g|webp)(?:\?[^"{}<>]*)?)")re"));
+    // of the root's style sheets, scripts and icons; a source set names one
+    // file per candidate.
+    static const QRegularExpression link(
+        QStringLiteral(R"re(\b(src|href|data-src|data-lightbox|poster|srcset|data-srcset)="([^"{}<>]*)")re"));
     QString out;
     qsizetype copied = 0;
     auto it = link.globalMatch(html);
     while (it.hasNext()) {
         const QRegularExpressionMatch m = it.next();
-        QString path = m.captured(2);
-        if (path.startsWith(QLatin1String("img/")))
-            path = QStringLiteral("images/") + path.mid(4);
-        else if (path.startsWith(QLatin1String("js/")))
-            path = QStringLiteral("javascript/") + path.mid(3);
-        path.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('\''), QStringLiteral("\\'"));
+        const QString attribute = m.captured(1);
+        QString value;
+        if (attribute.endsWith(QLatin1String("srcset"))) {
+            QStringList candidates;
+            bool changed = false;
+            for (const QString &candidate : m.captured(2).split(QLatin1Char(','))) {
+                const QString trimmed = candidate.trimmed();
+                const qsizetype space = trimmed.indexOf(QLatin1Char(' '));
+                const QString themed = octoberThemeFile(space < 0 ? trimmed : trimmed.left(space));
+                changed = changed || !themed.isEmpty();
+                candidates << (themed.isEmpty() ? trimmed : themed + (space < 0 ? QString() : trimmed.mid(space)));
+            }
+            if (!changed)
+                continue;
+            value = candidates.join(QStringLiteral(", "));
+        } else {
+            value = octoberThemeFile(m.captured(2));
+            if (value.isEmpty())
+                continue;
+        }
         out += QStringView(html).mid(copied, m.capturedStart() - copied);
-        out += m.captured(1) + QStringLiteral("=\"{{ 'assets/") + path + QStringLiteral("'|theme }}\"");
+        out += attribute + QStringLiteral("=\"") + value + QLatin1Char('"');
         copied = m.capturedEnd();
     }
     if (copied == 0)

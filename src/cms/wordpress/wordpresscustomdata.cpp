@@ -4,6 +4,8 @@
 #include "model/archive/plainplist.h"
 #include "model/text/jsliteral.h"
 
+#include <QHash>
+
 namespace zunds::wordpressdata {
 
 namespace {
@@ -148,6 +150,15 @@ int moveRecord(Host &host, int mode, int from, int to)
     host.setList(mode, list);
     host.markUnsaved();
     return target;
+}
+
+QSize editFormSize(const QString &language, int mode)
+{
+    static const QHash<QString, int> widths = {{QStringLiteral("es"), 365}, {QStringLiteral("fr"), 365},
+                                               {QStringLiteral("nl"), 340}, {QStringLiteral("pt"), 350},
+                                               {QStringLiteral("it"), 385}, {QStringLiteral("ja"), 340}};
+    const int height = mode == CustomPosts ? 430 : mode == CustomFields ? 54 : 128;
+    return QSize(widths.value(language, 321), height);
 }
 
 QByteArray copyPayload(const QString &projectID, int mode, const QVariantList &records, const QList<int> &rows)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -57,6 +58,11 @@ bool removeRecord(Host &host, int mode, int row);
 // Moves the record at `from` to stand before the record now at `to` (a
 // drop between rows); the index it ends at, or -1.
 int moveRecord(Host &host, int mode, int from, int to);
+
+// The size of the edit form of a record of `mode` for a locale of language
+// code `language` ("it", "ja", ...): its height follows the kind, its width
+// the language's longer labels.
+QSize editFormSize(const QString &language, int mode);
 
 // The clipboard payload of the given rows of a project's list.
 QByteArray copyPayload(const QString &projectID, int mode, const QVariantList &records, const QList<int> &rows);

@@ -1,5 +1,6 @@
 #include "cms/wordpress/wordpresslivedata.h"
 
+#include "cms/wordpress/wordpresstransforms.h"
 #include "model/html/notessanitizer.h"
 #include "model/text/jsliteral.h"
 #include "platform/jsonfetch.h"
@@ -102,13 +103,9 @@ QString getWPExcerptText(const QString &excerpt)
 
 QString customPostSlug(const QString &name)
 {
-    QString slug = name.toLower();
-    static const QRegularExpression blanks(QStringLiteral("\\s"));
-    slug.replace(blanks, QStringLiteral("_"));
-    // Only what a post type's key may hold goes into the address.
-    static const QRegularExpression other(QStringLiteral("[^a-z0-9_-]"));
-    slug.remove(other);
-    return slug;
+    // The key the theme registers the post type under, so its posts are
+    // asked where the site serves them.
+    return wordpressSlug(name);
 }
 
 std::optional<QString> siteAddressProblem(const QString &siteWebAddress)

@@ -35,7 +35,8 @@ namespace wordpresslive {
 
 // A rendered excerpt without its paragraph tags.
 QString getWPExcerptText(const QString &excerpt);
-// A custom post type's slug in the site's addresses: lower case, blanks as "_".
+// A custom post type's slug in the site's addresses: the key the theme
+// registers it under (`wordpressPostTypeSlug`).
 QString customPostSlug(const QString &name);
 // Why the project's web address cannot be fetched from (there is none), or
 // nothing. Any http(s) address is asked; no credentials go with the requests,

@@ -21,6 +21,7 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -125,6 +126,83 @@ TEST(WordpressManager, addingTypingAndTheTakenNameWarning)
     EXPECT_EQ(site.project.names(0), QStringList{QStringLiteral("Apple")});
     EXPECT_EQ(site.project.scripts.last(), QStringLiteral("removeWordpressCustomPostLoops(\"fruit basket\")"));
     EXPECT_FALSE(site.manager.removeBtn->isEnabled());
+}
+
+// A value typed less than half a second before the user adds a record or
+// picks another row is not lost, nor written into the other record.
+TEST(WordpressManager, aValueTypedJustBeforeAddingOrPickingAnotherRowIsKept)
+{
+    WordpressManagerSite site;
+    QTest::mouseClick(site.manager.addBtn, Qt::LeftButton);
+    site.type(site.manager.nameTextField, QStringLiteral("Banana"));
+    // At once: the first record is Banana now, so a new Apple is no duplicate.
+    QTest::mouseClick(site.manager.addBtn, Qt::LeftButton);
+    EXPECT_TRUE(site.alerts.isEmpty());
+    EXPECT_EQ(site.project.names(0), (QStringList{QStringLiteral("Apple"), QStringLiteral("Banana")}));
+
+    site.type(site.manager.nameTextField, QStringLiteral("Cherry"));
+    QListWidget *table = site.manager.customDataTable;
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualItemRect(table->item(1)).center());
+    EXPECT_EQ(site.manager.selectedRow(), 1);
+    EXPECT_EQ(site.project.names(0), (QStringList{QStringLiteral("Cherry"), QStringLiteral("Banana")}));
+    EXPECT_EQ(site.manager.nameTextField->text(), QStringLiteral("Banana"));
+    // Nothing is written later into the row now shown.
+    QTest::qWait(700);
+    EXPECT_EQ(site.project.names(0), (QStringList{QStringLiteral("Cherry"), QStringLiteral("Banana")}));
+
+    // A name typed and then a description: both are written.
+    site.type(site.manager.nameTextField, QStringLiteral("Date"));
+    site.type(site.manager.descTextField, QStringLiteral("Sweet"));
+    ASSERT_TRUE(waitForWordpressNames(site.project, 0, {QStringLiteral("Cherry"), QStringLiteral("Date")}));
+    for (int i = 0; i < 100 && site.project.lists[0].at(1).toMap().value(QStringLiteral("desc")) != QStringLiteral("Sweet"); ++i)
+        QTest::qWait(10);
+    EXPECT_EQ(site.project.lists[0].at(1).toMap().value(QStringLiteral("desc")).toString(), QStringLiteral("Sweet"));
+}
+
+// The edit form opens beside its row: after "+", and on a double-click of a
+// row, which closes it again; its size follows the kind and the language.
+TEST(WordpressManager, theEditFormOpensBesideItsRowSizedForTheKindAndLanguage)
+{
+    struct Size
+    {
+        const char *language;
+        int mode, width, height;
+    };
+    for (const Size &c : {Size{"en", 0, 321, 430}, Size{"it", 0, 385, 430}, Size{"es", 1, 365, 54},
+                          Size{"ja", 2, 340, 128}, Size{"de", 2, 321, 128}})
+        EXPECT_EQ(wordpressdata::editFormSize(QLatin1String(c.language), c.mode), QSize(c.width, c.height)) << c.language;
+
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    WordpressManagerSite site;
+    QWidget *form = site.manager.editForm;
+    EXPECT_FALSE(form->isVisible());
+    QTest::mouseClick(site.manager.addBtn, Qt::LeftButton);
+    ASSERT_TRUE(form->isVisible());
+    EXPECT_EQ(form->size(), QSize(385, 430));
+    QListWidget *table = site.manager.customDataTable;
+    const QRect row = table->visualItemRect(table->item(0));
+    EXPECT_EQ(form->geometry().left(), table->viewport()->mapToGlobal(QPoint(row.right() + 1, 0)).x());
+    EXPECT_EQ(site.manager.nameTextField->text(), QStringLiteral("Apple"));
+
+    // Another kind: the form closes; a double-click on a row opens it, sized
+    // for that kind, and a second one closes it.
+    site.project.lists[1] << QVariantMap{{"name", "price"}};
+    site.manager.processSetDataMode(1);
+    EXPECT_FALSE(form->isVisible());
+    // A real double-click: a click, then the second press.
+    const auto doubleClick = [table] {
+        const QPoint at = table->visualItemRect(table->item(0)).center();
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, at);
+    };
+    doubleClick();
+    ASSERT_TRUE(form->isVisible());
+    EXPECT_EQ(form->size(), QSize(385, 54));
+    EXPECT_EQ(site.manager.nameTextField->text(), QStringLiteral("price"));
+    doubleClick();
+    EXPECT_FALSE(form->isVisible());
+    QLocale::setDefault(before);
 }
 
 TEST(WordpressManager, aReorderIsUndoneByItsInverse)
@@ -241,4 +319,21 @@ TEST(WordpressManagerInTheWindow, ctrlZInTheManagerUndoesItsReorder)
     QTest::keyClick(table, Qt::Key_Delete);
     ASSERT_TRUE(test::waitUntil([&] { return names() == QStringList{"A", "B"}; })) << names().join(',').toStdString();
     EXPECT_EQ(test::evaluateNow(*window.WKwebCanvas(), QStringLiteral("document.querySelectorAll('#pc-1 p').length")).toInt(), 1);
+
+    // "+" opens the new record's form beside its row; the name typed there
+    // is the record's half a second later.
+    QTest::mouseClick(manager->addBtn, Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return manager->editForm->isVisible(); }));
+    // Beside the row's right edge, or as near as the screen allows.
+    const QRect row = table->visualItemRect(table->item(0));
+    const int beside = table->viewport()->mapToGlobal(QPoint(row.right() + 1, 0)).x();
+    const QRect screen = table->screen()->availableGeometry();
+    EXPECT_EQ(manager->editForm->geometry().left(), qMax(screen.left(), qMin(beside, screen.right() - manager->editForm->width())));
+    EXPECT_TRUE(screen.contains(manager->editForm->geometry()));
+    manager->nameTextField->selectAll();
+    QTest::keyClicks(manager->nameTextField, QStringLiteral("Size"));
+    ASSERT_TRUE(test::waitUntil([&] { return names() == QStringList{"Size", "A", "B"}; })) << names().join(',').toStdString();
+    // Closing the tool windows closes the manager and its form.
+    ToolWindowOpeners::instance().closeAllWindows(false);
+    EXPECT_TRUE(test::waitUntil([&] { return !manager->editForm->isVisible(); }));
 }

@@ -353,10 +353,17 @@ TEST(WordpressTheme, aCombinedExportWithoutHomePageContentKeepsStyleSheetAndInde
     ProjectState state = wordpressFixture();
     state.exportSettings.insert(QStringLiteral("combineCSS"), archive::Value::boolean(true));
     state.currentActivePage = QStringLiteral("2");
+    state.pageData.at(1)->setCreditZunds(QStringLiteral("1"));
     const qsizetype home = state.zundData.indexOf(QStringLiteral("<div class=\"page\" id=\"pc-1\""));
     const qsizetype about = state.zundData.indexOf(QStringLiteral("<div class=\"page\" id=\"pc-2\""));
     ASSERT_TRUE(home > 0 && about > home);
     state.zundData.remove(home, about - home);
+    // A buy button on the About page.
+    state.zundData.replace(QStringLiteral("<h2>About us heading</h2>"),
+                           QStringLiteral("<h2>About us heading</h2><a class=\"btn\" data-zunds-ecommerce-type=\"stripe\" "
+                                          "data-stripe-price-id=\"price_1\" data-stripe-success-url=\"2\" "
+                                          "data-stripe-cancel-url=\"1\">Buy</a>"));
+    state.stripeUserID = QStringLiteral("pk_test_1");
     const QString project = writeTestProject(dir.filePath(QStringLiteral("Tom's Site.zund")), state);
     ASSERT_FALSE(project.isEmpty());
     const QString theme = dir.filePath(QStringLiteral("theme"));
@@ -369,7 +376,17 @@ TEST(WordpressTheme, aCombinedExportWithoutHomePageContentKeepsStyleSheetAndInde
     EXPECT_FALSE(QFileInfo::exists(theme + QStringLiteral("/all.css")));
     const QString index = wpThemeFile(theme, QStringLiteral("index.php"));
     EXPECT_TRUE(index.contains(QStringLiteral("get_header()"))) << index.toStdString();
-    EXPECT_TRUE(QFileInfo::exists(theme + QStringLiteral("/page-about-us.php")));
+    // The page's badge is a static page's: with its picture, which is all a
+    // phone shows of it.
+    const QString aboutPage = wpThemeFile(theme, QStringLiteral("page-about-us.php"));
+    EXPECT_TRUE(aboutPage.contains(QStringLiteral("class=\"img-fluid\" alt=\"Zunds Logo\">Made in Zunds</a>")))
+        << aboutPage.toStdString();
+    // The buy button's shop script comes with the page.
+    EXPECT_TRUE(aboutPage.contains(QStringLiteral("<script src=\"https://js.stripe.com/v3\"></script>"))) << aboutPage.toStdString();
+    // Its success and cancel pages are WordPress's addresses of the pages.
+    EXPECT_TRUE(aboutPage.contains(QStringLiteral("data-stripe-success-url=\"<?php echo esc_url(home_url('/about-us/')); ?>\" "
+                                                  "data-stripe-cancel-url=\"<?php echo esc_url(home_url('/')); ?>\"")))
+        << aboutPage.toStdString();
     const QString styles = wpThemeFile(theme, QStringLiteral("functions/enqueue-styles.php"));
     const qsizetype all = styles.indexOf(QStringLiteral("'/css/all.css'"));
     EXPECT_TRUE(all > 0 && styles.indexOf(QStringLiteral("'/style.css'")) > all) << styles.toStdString();
@@ -569,8 +586,9 @@ TEST(OctoberTheme, theExportToolWritesTheThemeTreeAndItsContentBlocks)
         "<div class=\"october-cms-block\" data-cms-block-name=\"../../x\"><p>Third</p></div></section></div>"
         "<div class=\"page\" id=\"pc-2\" data-page-id=\"2\"><img src=\"PICTURE\" alt=\"Picture\">"
         "<video src=\"CLIP\"></video></div><div id=\"pc-footer\" class=\"global-area\"></div>");
-    // A picture and a clip, which land in the theme's assets.
-    const QString picture = dir.filePath(QStringLiteral("picture.png"));
+    // A picture (its name with an apostrophe) and a clip, which land in the
+    // theme's assets.
+    const QString picture = dir.filePath(QStringLiteral("it's.png"));
     ASSERT_TRUE(QFile::copy(QStringLiteral(ZUNDS_TEST_RESOURCE_DIR "/img/placeholder-image.png"), picture));
     const QString clip = dir.filePath(QStringLiteral("clip.mp4"));
     ASSERT_TRUE(writeTestFile(clip, QByteArray("\0\0\0\x18" "ftypmp42", 12)));
@@ -580,6 +598,8 @@ TEST(OctoberTheme, theExportToolWritesTheThemeTreeAndItsContentBlocks)
     const ExportToolRun run = runExportTool(project, theme);
     ASSERT_TRUE(run.finished);
     ASSERT_EQ(run.exitCode, 0) << run.said.toStdString();
+    if (qEnvironmentVariableIsSet("ZUNDS_KEEP_SITE"))
+        QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-r"), theme, qEnvironmentVariable("ZUNDS_KEEP_SITE")});
     for (const char *folder : {"assets", "content", "pages", "layouts", "partials", "assets/javascript", "assets/css",
                                "assets/images", "assets/vid"})
         EXPECT_TRUE(QFileInfo(theme + QLatin1Char('/') + QLatin1String(folder)).isDir()) << folder;
@@ -598,7 +618,17 @@ TEST(OctoberTheme, theExportToolWritesTheThemeTreeAndItsContentBlocks)
     EXPECT_TRUE(home.contains(QStringLiteral("href=\"{{ 'about'|page }}\""))) << home.toStdString();
     EXPECT_TRUE(home.contains(QStringLiteral("href=\"{{ 'assets/style.css"))) << home.toStdString();
     EXPECT_TRUE(home.contains(QStringLiteral("{{ '{{' }} 7*7 }}"))) << home.toStdString();
-    EXPECT_TRUE(wpThemeFile(theme, QStringLiteral("pages/about.htm")).contains(QStringLiteral("url = \"/about\"")));
+    const QString aboutPage = wpThemeFile(theme, QStringLiteral("pages/about.htm"));
+    EXPECT_TRUE(aboutPage.contains(QStringLiteral("url = \"/about\"")));
+    // A page besides the home page reaches the theme's files too (no page
+    // has a folder of its own), the lazily loaded picture and its source
+    // set included, its name with the apostrophe inside Twig's quotes.
+    EXPECT_FALSE(aboutPage.contains(QStringLiteral("\"../"))) << aboutPage.toStdString();
+    for (const char *themed : {"data-src=\"{{ 'assets/images/it\\'s.png'|theme }}\"",
+                               "data-srcset=\"{{ 'assets/images/it\\'s.webp'|theme }}\"",
+                               "srcset=\"{{ 'assets/images/lazyload-ph.png'|theme }}\"",
+                               "src=\"{{ 'assets/javascript/zunds.min.js"})
+        EXPECT_TRUE(aboutPage.contains(QLatin1String(themed))) << themed << "\n" << aboutPage.toStdString();
     EXPECT_FALSE(QFileInfo::exists(theme + QStringLiteral("/assets/index.html")));
 
     // Every .htm parses as October reads it: settings, then Twig with the

@@ -353,3 +353,47 @@ TEST(WordpressDataRoad, CustomFieldsAndCustomizerItemsAreChosenFromTheDataPopups
     ASSERT_TRUE(select("box"));
     EXPECT_TRUE(waitUntil([&] { return field->currentText() == QStringLiteral("colour : Custom Field"); }));
 }
+
+// A column's post loop over a post type named with two words: the inspector's
+// Post Loop pop-up stores the key the theme registers the type under, and
+// shows the type again when the column is selected again.
+TEST(WordpressDataRoad, ALoopOverAPostTypeOfTwoWordsKeepsTheThemesKey)
+{
+    QTemporaryDir dir;
+    ProjectState state;
+    state.projectID = QStringLiteral("WPLOOP01");
+    state.projectCMS = QStringLiteral("wordpress");
+    state.wpCustomPostDataArray = archive::Value::fromVariant(
+        QVariantList{QVariantMap{{QStringLiteral("name"), QStringLiteral("Case Study")}}});
+    state.zundData = QStringLiteral(
+        "<div class=\"page\" id=\"pc-1\" data-page-id=\"1\"><section class=\"zund\"><div class=\"container\">"
+        "<div class=\"row\"><div id=\"loop\" class=\"col\"><h3>%WP_title%</h3></div>"
+        "<div id=\"other\" class=\"col\" wp-post-loop-container-type=\"post\"><p>x</p></div></div></div></section></div>");
+    ScriptedPrompter prompter;
+    mainAppWindow window;
+    sidebar *bar = openInspectorWindow(window, prompter, writeInspectorProject(dir, QStringLiteral("loops.zund"), state));
+    ASSERT_NE(bar, nullptr);
+    WebCanvasView &canvas = *window.WKwebCanvas();
+    const auto select = [&](const char *id) {
+        evaluateNow(canvas, QStringLiteral("Zunds.selection.select(document.getElementById('%1')); 1").arg(QLatin1String(id)));
+    };
+    select("loop");
+    auto *type = bar->findChild<QComboBox *>(QStringLiteral("wordpressPostLoopTypeBtn"));
+    ASSERT_NE(type, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return type->isVisibleTo(bar) && type->findText(QStringLiteral("Case Study")) >= 0; }));
+    const int index = type->findText(QStringLiteral("Case Study"));
+    type->setCurrentIndex(index);
+    Q_EMIT type->activated(index);
+    const auto loopType = [&] {
+        return evaluateNow(canvas, QStringLiteral("String(document.getElementById('loop').getAttribute("
+                                                  "'wp-post-loop-container-type'))"))
+            .toString();
+    };
+    ASSERT_TRUE(waitUntil([&] { return loopType() != QStringLiteral("null"); }));
+    EXPECT_EQ(loopType(), QStringLiteral("case_study"));
+
+    select("other");
+    ASSERT_TRUE(waitUntil([&] { return type->currentText() == QStringLiteral("Post"); }));
+    select("loop");
+    EXPECT_TRUE(waitUntil([&] { return type->currentText() == QStringLiteral("Case Study"); })) << type->currentText().toStdString();
+}

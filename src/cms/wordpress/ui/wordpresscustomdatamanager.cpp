@@ -10,13 +10,16 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QFormLayout>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QUndoCommand>
 #include <QUndoStack>
 #include <QUrl>
@@ -45,6 +48,8 @@ public:
 private:
     void move(int from, int to)
     {
+        if (m_manager)
+            m_manager->flushPendingEdit();
         QVariantList list = m_host.list(m_mode);
         if (from < 0 || from >= list.size() || to < 0 || to >= list.size())
             return;
@@ -111,9 +116,17 @@ wpCustomDataManager::wpCustomDataManager(wordpressdata::Host host, std::function
     buttons->addStretch();
     left->addLayout(buttons);
 
-    editForm = new QWidget(this);
+    // The edit form opens beside its row, as a small window of its own.
+    auto *popover = new QFrame(this, Qt::Tool | Qt::FramelessWindowHint);
+    popover->setFrameShape(QFrame::StyledPanel);
+    editForm = popover;
     editForm->setObjectName(QStringLiteral("editCustomDataPopoverView"));
-    outer->addWidget(editForm, 2);
+    editForm->hide();
+    auto *closeForm = new QAction(editForm);
+    closeForm->setShortcut(QKeySequence(Qt::Key_Escape));
+    closeForm->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(closeForm, &QAction::triggered, editForm, &QWidget::hide);
+    editForm->addAction(closeForm);
     auto *form = new QVBoxLayout(editForm);
     auto *names = new QFormLayout;
     form->addLayout(names);
@@ -171,22 +184,27 @@ wpCustomDataManager::wpCustomDataManager(wordpressdata::Host host, std::function
     for (const auto &[title, tag] : positions)
         menuPositionPopBtn->addItem(wpManagerText(title), tag);
     post->addRow(wpManagerText("Menu Position:"), menuPositionPopBtn);
-    static const char *const switches[][3] = {
-        {"publicCheckbox", "public", "Public"},
-        {"excludeFromSearchCheckbox", "exclude_from_search", "Exclude from search"},
-        {"guttenbergEditorCheckbox", "guttenburg_editor", "Enable Gutenberg editor"},
-        {"showInMenuCheckbox", "show_in_menu", "Show in admin menu"},
-        {"hasArchiveCheckbox", "has_archive", "Has archive"},
-        {"hierarchicalCheckbox", "hierarchical", "Hierarchical"},
+    static const char *const switches[][4] = {
+        {"publicCheckbox", "public", "Public", "Post type is public."},
+        {"excludeFromSearchCheckbox", "exclude_from_search", "Exclude from search",
+         "Exclude the post type from search results."},
+        {"guttenbergEditorCheckbox", "guttenburg_editor", "Enable Gutenberg editor",
+         "Access Gutenberg editor for post type."},
+        {"showInMenuCheckbox", "show_in_menu", "Show in admin menu", "Show in Wordpress admin menu."},
+        {"hasArchiveCheckbox", "has_archive", "Has archive", "Post has archive."},
+        {"hierarchicalCheckbox", "hierarchical", "Hierarchical",
+         "A hierarchical post type is a post type with a parent and one or more children."},
     };
     for (const auto &s : switches) {
         auto *box = new QCheckBox(wpManagerText(s[2]), this);
         box->setObjectName(QLatin1String(s[0]));
+        box->setToolTip(wpManagerText(s[3]));
         box->setProperty("targetType", QLatin1String(s[1]));
         post->addRow(QString(), box);
         checkboxes << box;
         connect(box, &QCheckBox::clicked, this, [this, box](bool on) {
-            writeValue(box->property("targetType").toString(), on ? QStringLiteral("true") : QStringLiteral("false"));
+            writeValue(box->property("targetType").toString(), on ? QStringLiteral("true") : QStringLiteral("false"),
+                       selectedRow());
         });
     }
     form->addWidget(customPostControlView);
@@ -211,9 +229,20 @@ wpCustomDataManager::wpCustomDataManager(wordpressdata::Host host, std::function
     connect(addBtn, &QPushButton::clicked, this, &wpCustomDataManager::addCustomDataType);
     connect(removeBtn, &QPushButton::clicked, this, &wpCustomDataManager::removeItemFromArray);
     connect(customDataTable, &QListWidget::itemSelectionChanged, this, [this] {
+        flushPendingEdit();
         removeBtn->setEnabled(selectedRow() >= 0);
         populateEditForm();
+        // An open form follows the row chosen.
+        if (editForm->isVisible()) {
+            if (selectedRow() >= 0)
+                placeEditForm(selectedRow());
+            else
+                editForm->hide();
+        }
     });
+    // A double-click (or Return) on a row opens its form, or closes it.
+    connect(customDataTable, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem *item) { openEditItemPopover(customDataTable->row(item)); });
     const QList<std::pair<QLineEdit *, QString>> fields = {
         {nameTextField, QStringLiteral("name")},     {nameMultiTextField, QStringLiteral("name-multi")},
         {descTextField, QStringLiteral("desc")},     {menuIconField, QStringLiteral("icon")},
@@ -221,10 +250,10 @@ wpCustomDataManager::wpCustomDataManager(wordpressdata::Host host, std::function
     for (const auto &[f, key] : fields)
         connect(f, &QLineEdit::textEdited, this, [this, f = f, key = key] { textEdited(f, key); });
     connect(menuPositionPopBtn, qOverload<int>(&QComboBox::activated), this, [this](int index) {
-        writeValue(QStringLiteral("position"), QString::number(menuPositionPopBtn->itemData(index).toInt()));
+        writeValue(QStringLiteral("position"), QString::number(menuPositionPopBtn->itemData(index).toInt()), selectedRow());
     });
     connect(customizerTypePopBtn, qOverload<int>(&QComboBox::activated), this, [this](int index) {
-        writeValue(QStringLiteral("type"), customizerTypePopBtn->itemData(index).toString());
+        writeValue(QStringLiteral("type"), customizerTypePopBtn->itemData(index).toString(), selectedRow());
     });
     connect(wordpressIconBtn, qOverload<int>(&QComboBox::activated), this, [this](int index) {
         const QString icon = wordpressIconBtn->itemData(index).toString();
@@ -254,7 +283,7 @@ wpCustomDataManager::wpCustomDataManager(wordpressdata::Host host, std::function
 
 void wpCustomDataManager::processSetDataMode(int mode)
 {
-    m_editTimer.stop();
+    flushPendingEdit();
     m_mode = qBound(0, mode, 2);
     dataModeSelector->setCurrentIndex(m_mode);
     m_undo->clear();
@@ -265,10 +294,71 @@ void wpCustomDataManager::processSetDataMode(int mode)
     warningIcon->setToolTip(wpManagerText(warnings[m_mode]));
     customPostControlView->setVisible(m_mode == wordpressdata::CustomPosts);
     customizerControlView->setVisible(m_mode == wordpressdata::CustomizerItems);
+    editForm->hide();
+}
+
+void wpCustomDataManager::openEditItemPopover(int row)
+{
+    if (row < 0 || row >= customDataTable->count())
+        return;
+    if (selectedRow() != row)
+        setSelectedRow(row);
+    if (editForm->isVisible()) {
+        editForm->hide();
+        return;
+    }
+    showEditForm(row);
+}
+
+void wpCustomDataManager::showEditForm(int row)
+{
+    setPopoverHeight();
+    populateEditForm();
+    placeEditForm(row);
+    // The form stays beside its row when the manager's window moves.
+    if (m_watchedWindow != window()) {
+        if (m_watchedWindow)
+            m_watchedWindow->removeEventFilter(this);
+        m_watchedWindow = window();
+        m_watchedWindow->installEventFilter(this);
+    }
+    editForm->show();
+    editForm->raise();
+}
+
+void wpCustomDataManager::setPopoverHeight()
+{
+    editForm->setFixedSize(wordpressdata::editFormSize(QLocale().name().section(QLatin1Char('_'), 0, 0), m_mode));
+}
+
+void wpCustomDataManager::placeEditForm(int row)
+{
+    QListWidgetItem *item = customDataTable->item(row);
+    if (!item)
+        return;
+    // Beside the row's right edge, centred on it, on the screen.
+    const QRect rect = customDataTable->visualItemRect(item);
+    QPoint at = customDataTable->viewport()->mapToGlobal(QPoint(rect.right() + 1, rect.center().y()));
+    at.ry() -= editForm->height() / 2;
+    if (const QScreen *screen = customDataTable->screen()) {
+        const QRect area = screen->availableGeometry();
+        at.setX(qBound(area.left(), at.x(), qMax(area.left(), area.right() - editForm->width())));
+        at.setY(qBound(area.top(), at.y(), qMax(area.top(), area.bottom() - editForm->height())));
+    }
+    editForm->move(at);
+}
+
+void wpCustomDataManager::hideEvent(QHideEvent *event)
+{
+    editForm->hide();
+    QWidget::hideEvent(event);
 }
 
 void wpCustomDataManager::refreshTable()
 {
+    // The lists may be another project's now: a value typed for the one shown
+    // before is not written into them.
+    m_editTimer.stop();
     const int row = selectedRow();
     QSignalBlocker block(customDataTable);
     customDataTable->clear();
@@ -299,6 +389,7 @@ int wpCustomDataManager::selectedRow() const
 
 void wpCustomDataManager::moveRowToNewPosition(int to, int from)
 {
+    flushPendingEdit();
     const int count = int(records().size());
     if (from < 0 || from >= count || to < 0 || to > count)
         return;
@@ -312,6 +403,7 @@ void wpCustomDataManager::moveRowToNewPosition(int to, int from)
 
 void wpCustomDataManager::addCustomDataType()
 {
+    flushPendingEdit();
     if (!wordpressdata::addRecord(m_host, m_mode)) {
         if (errorAlert)
             errorAlert(wpManagerText("Duplicate Value"), wpManagerText("Sorry a custom data object already exists with this name."));
@@ -320,16 +412,19 @@ void wpCustomDataManager::addCustomDataType()
     m_undo->clear();
     refreshTable();
     setSelectedRow(0);
+    // The new record's form opens beside it.
+    showEditForm(0);
     nameTextField->setFocus();
 }
 
 void wpCustomDataManager::removeItemFromArray()
 {
+    flushPendingEdit();
     const int row = selectedRow();
     if (row < 0)
         return;
-    m_editTimer.stop();
     wordpressdata::removeRecord(m_host, m_mode, row);
+    editForm->hide();
     m_undo->clear();
     customDataTable->clearSelection();
     refreshTable();
@@ -366,6 +461,9 @@ void wpCustomDataManager::textEdited(QLineEdit *field, const QString &key)
 {
     if (m_filling)
         return;
+    // A key in another field leaves the value typed before written.
+    if (m_pendingKey != key || m_pendingRow != selectedRow())
+        flushPendingEdit();
     m_editTimer.stop();
     const QString text = field->text();
     if (text.isEmpty())
@@ -384,16 +482,21 @@ void wpCustomDataManager::textEdited(QLineEdit *field, const QString &key)
 
 void wpCustomDataManager::updateArrayDataItem()
 {
-    if (m_pendingRow != selectedRow())
-        return;
-    writeValue(m_pendingKey, m_pendingValue);
+    writeValue(m_pendingKey, m_pendingValue, m_pendingRow);
 }
 
-void wpCustomDataManager::writeValue(const QString &key, const QString &value)
+void wpCustomDataManager::flushPendingEdit()
+{
+    if (!m_editTimer.isActive())
+        return;
+    m_editTimer.stop();
+    updateArrayDataItem();
+}
+
+void wpCustomDataManager::writeValue(const QString &key, const QString &value, int row)
 {
     if (m_filling)
         return;
-    const int row = selectedRow();
     if (!wordpressdata::setValue(m_host, m_mode, row, key, value))
         return;
     if (key == QLatin1String("name") && row >= 0 && row < customDataTable->count())
@@ -402,6 +505,7 @@ void wpCustomDataManager::writeValue(const QString &key, const QString &value)
 
 void wpCustomDataManager::copy()
 {
+    flushPendingEdit();
     QList<int> rows;
     for (QListWidgetItem *item : customDataTable->selectedItems())
         rows << customDataTable->row(item);
@@ -416,6 +520,7 @@ void wpCustomDataManager::copy()
 
 void wpCustomDataManager::paste()
 {
+    flushPendingEdit();
     const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
     if (!mime || !mime->hasFormat(QLatin1String(wordpressdata::kClipboardType)))
         return;
@@ -436,6 +541,9 @@ void wpCustomDataManager::paste()
 
 bool wpCustomDataManager::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_watchedWindow && (event->type() == QEvent::Move || event->type() == QEvent::Resize)
+        && editForm->isVisible() && selectedRow() >= 0)
+        placeEditForm(selectedRow());
     if (watched == customDataTable && takeUndoRedoKeys(event, [this](bool redo) { redo ? m_undo->redo() : m_undo->undo(); }))
         return true;
     // The document window's menu keys (Copy, Paste, Delete) must not take

@@ -18,8 +18,9 @@ namespace zunds {
 
 // The WordPress custom data manager: the project's custom post types,
 // custom fields and customizer items, one kind at a time; add, edit (a
-// typed value is written 0.5 s after the last key), remove, reorder by
-// drag (undoable, 20 levels) and copy to another project.
+// typed value is written 0.5 s after the last key, in a form that opens
+// beside the record's row), remove, reorder by drag (undoable, 20 levels)
+// and copy to another project.
 class wpCustomDataManager : public QWidget
 {
     Q_OBJECT
@@ -38,6 +39,12 @@ public:
 
     void copy();
     void paste();
+    // Opens the edit form beside the row (selecting it), or closes it when
+    // it is open.
+    void openEditItemPopover(int row);
+    // A typed value not written yet goes into its own record now, before the
+    // selection, the kind or the list changes under it.
+    void flushPendingEdit();
 
     // Shown instead of a modal alert, so tests and the window read it alike.
     std::function<void(const QString &title, const QString &message)> errorAlert;
@@ -55,14 +62,19 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void addCustomDataType();
     void removeItemFromArray();
     void populateEditForm();
+    void showEditForm(int row);
+    // The form's size for the kind shown and the locale's language.
+    void setPopoverHeight();
+    void placeEditForm(int row);
     void textEdited(QLineEdit *field, const QString &key);
     void updateArrayDataItem();
-    void writeValue(const QString &key, const QString &value);
+    void writeValue(const QString &key, const QString &value, int row);
     QVariantList records() const { return m_host.list(m_mode); }
 
     wordpressdata::Host m_host;
@@ -73,6 +85,7 @@ private:
     QString m_pendingKey, m_pendingValue;
     int m_pendingRow = -1;
     bool m_filling = false;
+    QPointer<QWidget> m_watchedWindow; // the window the open form keeps beside
 };
 
 } // namespace zunds
