@@ -500,6 +500,21 @@ bool clickInDevice(previewCanvasWV *device, const char *id)
     return true;
 }
 
+// A real click on the breakpoint chooser's row (0 LG … 3 XS) in the right
+// sidebar; true once the workspace focuses that breakpoint's device.
+bool chooseBreakpointRow(mainAppWindow &window, previewCanvas *workspace, int row)
+{
+    auto *chooser = window.findChild<BreakpointSelector *>(QStringLiteral("breakpointSelector"));
+    if (!chooser || !workspace)
+        return false;
+    chooser->toggleOptions();
+    QListWidget *rows = chooser->optionsList();
+    if (!waitUntil([&] { return rows->isVisible(); }))
+        return false;
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualItemRect(rows->item(row)).center());
+    return waitUntil([&] { return workspace->focusedBreakpoint() == row + 1; });
+}
+
 
 } // namespace
 
@@ -888,13 +903,7 @@ TEST(PreviewRoad, theFocusedDevicesWidthHandleDragsResetsAndSwitchesBreakpoint)
     ASSERT_TRUE(enterPreview(preview));
     previewCanvas *workspace = preview->workspace();
     ASSERT_NE(workspace, nullptr);
-    auto *chooser = window.findChild<BreakpointSelector *>(QStringLiteral("breakpointSelector"));
-    ASSERT_NE(chooser, nullptr);
-    chooser->toggleOptions();
-    QListWidget *rows = chooser->optionsList();
-    ASSERT_TRUE(waitUntil([&] { return rows->isVisible(); }));
-    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualItemRect(rows->item(1)).center());
-    ASSERT_TRUE(waitUntil([&] { return workspace->focusedBreakpoint() == 2; }));
+    ASSERT_TRUE(chooseBreakpointRow(window, workspace, 1));
 
     focusModeResizeHandle *handle = nullptr;
     ASSERT_TRUE(waitUntil([&] {
@@ -961,13 +970,7 @@ TEST(PreviewRoad, aBreakpointChosenInPreviewModeFocusesThatDevice)
     ASSERT_NE(workspace, nullptr);
     EXPECT_EQ(workspace->focusedBreakpoint(), 0);
 
-    auto *chooser = window.findChild<BreakpointSelector *>(QStringLiteral("breakpointSelector"));
-    ASSERT_NE(chooser, nullptr);
-    chooser->toggleOptions();
-    QListWidget *rows = chooser->optionsList();
-    ASSERT_TRUE(waitUntil([&] { return rows->isVisible(); }));
-    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualItemRect(rows->item(2)).center());
-    ASSERT_TRUE(waitUntil([&] { return workspace->focusedBreakpoint() == 3; }));
+    ASSERT_TRUE(chooseBreakpointRow(window, workspace, 2));
     previewCanvasWV *focused = nullptr;
     for (previewCanvasWV *device : workspace->webViewArray())
         if (device->device.breakpoint == 3)
@@ -1108,13 +1111,7 @@ TEST(PreviewRoad, theBreakpointArrowsStepTheFocusedDeviceAndStopAtTheEnds)
     PreviewController *preview = PreviewController::of(window);
     ASSERT_TRUE(enterPreview(preview));
     previewCanvas *workspace = preview->workspace();
-    auto *chooser = window.findChild<BreakpointSelector *>(QStringLiteral("breakpointSelector"));
-    ASSERT_NE(chooser, nullptr);
-    chooser->toggleOptions();
-    QListWidget *rows = chooser->optionsList();
-    ASSERT_TRUE(waitUntil([&] { return rows->isVisible(); }));
-    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualItemRect(rows->item(2)).center());
-    ASSERT_TRUE(waitUntil([&] { return workspace->focusedBreakpoint() == 3; }));
+    ASSERT_TRUE(chooseBreakpointRow(window, workspace, 2));
 
     auto *down = workspace->findChild<QPushButton *>(QStringLiteral("previewBreakpointDown"));
     auto *up = workspace->findChild<QPushButton *>(QStringLiteral("previewBreakpointUp"));

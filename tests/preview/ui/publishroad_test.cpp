@@ -30,6 +30,38 @@
 using namespace zunds;
 using namespace zunds::test;
 
+namespace {
+
+// A one-page project written into `dir`.
+QString writePublishProject(const QTemporaryDir &dir, const char *file, const char *id, const char *heading)
+{
+    ProjectState state;
+    state.projectID = QString::fromLatin1(id);
+    state.zundData = QStringLiteral("<div class=\"page\" id=\"pc-1\" data-page-id=\"1\"><section class=\"zund\">"
+                                    "<div class=\"container\"><h1>%1</h1></div></section></div>")
+                         .arg(QString::fromLatin1(heading));
+    return writeInspectorProject(dir, file, state);
+}
+
+// File ▸ Publish from the window's menu: its item, and the sheet once it shows.
+std::pair<QAction *, ftpManager *> openPublishSheet(mainAppWindow &window)
+{
+    MainMenu *menu = MainMenu::current();
+    if (!menu)
+        return {};
+    menu->validateMenuItems();
+    QAction *publish = menu->actionForCommand(QString::fromLatin1(menucommand::publish));
+    if (!publish || !publish->isEnabled())
+        return {};
+    publish->trigger();
+    ftpManager *sheet = PreviewController::of(window)->publishWindow();
+    if (!waitUntil([&] { return sheet->isVisible(); }))
+        return {publish, nullptr};
+    return {publish, sheet};
+}
+
+} // namespace
+
 TEST(PublishSheetRoad, aNewSftpServerTypedInTheSheetGetsTheExportedSite)
 {
     PublishServers servers;
@@ -45,24 +77,16 @@ TEST(PublishSheetRoad, aNewSftpServerTypedInTheSheetGetsTheExportedSite)
     runQuiet(QStringLiteral("/bin/chown"), {servers.user, target});
 
     QTemporaryDir dir;
-    ProjectState state;
-    state.projectID = QStringLiteral("PUBLISH1");
-    state.zundData = QStringLiteral("<div class=\"page\" id=\"pc-1\" data-page-id=\"1\"><section class=\"zund\">"
-                                    "<div class=\"container\"><h1>Published</h1></div></section></div>");
-    const QString path = writeInspectorProject(dir, "publish.zund", state);
+    const QString path = writePublishProject(dir, "publish.zund", "PUBLISH1", "Published");
     ScriptedPrompter prompter;
     prompter.questionAnswers = {true}; // trust the new host key
     {
         mainAppWindow window;
         ASSERT_NE(openInspectorWindow(window, prompter, path), nullptr);
-        MainMenu *menu = MainMenu::current();
-        ASSERT_NE(menu, nullptr);
-        menu->validateMenuItems();
-        QAction *publish = menu->actionForCommand(QString::fromLatin1(menucommand::publish));
-        ASSERT_TRUE(publish && publish->isEnabled());
-        publish->trigger();
-        ftpManager *sheet = PreviewController::of(window)->publishWindow();
-        ASSERT_TRUE(waitUntil([&] { return sheet->isVisible(); }));
+        const auto opened = openPublishSheet(window);
+        QAction *publish = opened.first;
+        ftpManager *sheet = opened.second;
+        ASSERT_TRUE(publish && sheet);
 
         QTest::mouseClick(sheet->findChild<QPushButton *>(QStringLiteral("addConnectionButton")), Qt::LeftButton);
         EXPECT_EQ(sheet->protocolMenu()->currentData().toString(), "sftp");
@@ -137,11 +161,7 @@ TEST(PublishSheetRoad, theSheetDimsTheWindowAndTheDuplicateAndDeleteKeysActOnIts
     MemoryKeychain keys;
     setKeychain(&keys);
     QTemporaryDir dir;
-    ProjectState state;
-    state.projectID = QStringLiteral("PUBLISH2");
-    state.zundData = QStringLiteral("<div class=\"page\" id=\"pc-1\" data-page-id=\"1\"><section class=\"zund\">"
-                                    "<div class=\"container\"><h1>Keys</h1></div></section></div>");
-    const QString path = writeInspectorProject(dir, "keys.zund", state);
+    const QString path = writePublishProject(dir, "keys.zund", "PUBLISH2", "Keys");
     ScriptedPrompter prompter;
     {
         mainAppWindow window;
@@ -150,14 +170,10 @@ TEST(PublishSheetRoad, theSheetDimsTheWindowAndTheDuplicateAndDeleteKeysActOnIts
         tool.hideWithModal = true;
         tool.makeKeyAndOrderFront();
         ASSERT_TRUE(tool.isVisible());
-        MainMenu *menu = MainMenu::current();
-        ASSERT_NE(menu, nullptr);
-        menu->validateMenuItems();
-        QAction *publish = menu->actionForCommand(QString::fromLatin1(menucommand::publish));
-        ASSERT_TRUE(publish && publish->isEnabled());
-        publish->trigger();
-        ftpManager *sheet = PreviewController::of(window)->publishWindow();
-        ASSERT_TRUE(waitUntil([&] { return sheet->isVisible(); }));
+        const auto opened = openPublishSheet(window);
+        QAction *publish = opened.first;
+        ftpManager *sheet = opened.second;
+        ASSERT_TRUE(publish && sheet);
         EXPECT_DOUBLE_EQ(window.shell()->mainAppUIAlpha(), 0.4);
         EXPECT_FALSE(tool.isVisible());
 
