@@ -12,12 +12,15 @@
 #include "preview/publish/serverconnections.h"
 #include "preview/publish/siteupload.h"
 #include "support/testenvironment.h"
+#include "support/uitesthelpers.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace zunds;
 using namespace zunds::test;
@@ -333,6 +336,31 @@ TEST_F(PublishRoad, cancelStopsAfterTheCurrentFile)
         EXPECT_TRUE(QFileInfo::exists(remote(QStringLiteral("cancelled/") + f)));
     for (const QString &f : report.notSent)
         EXPECT_FALSE(QFileInfo::exists(remote(QStringLiteral("cancelled/") + f)));
+}
+
+// An upload that goes away while its worker sends (the publishing window
+// closed with the program) stops after the current file and waits for the
+// worker, which reads the upload's lists until it ends; what reached the
+// server is whole.
+TEST_F(PublishRoad, anUploadThatGoesAwayMidwayStopsAfterItsFile)
+{
+    QTemporaryDir local;
+    for (int i = 0; i < 60; ++i)
+        writeServerFile(local.filePath(QStringLiteral("%1.txt").arg(i, 2, 10, QLatin1Char('0'))), QByteArray(4096, 'y'));
+    for (int round = 0; round < 3; ++round) {
+        const QString folder = remote(QStringLiteral("gone-%1").arg(round));
+        auto upload = std::make_unique<SiteUpload>(endpointFor(kPublishFTP), local.path(), folder,
+                                                   siteUploadFiles(local.path()));
+        QSignalSpy progress(upload.get(), &SiteUpload::progress);
+        upload->start();
+        ASSERT_TRUE(waitUntil([&] { return progress.size() >= 3; }, 60000));
+        upload.reset();
+        const QMap<QString, QByteArray> sent = folderTree(folder);
+        EXPECT_GE(sent.size(), 3);
+        EXPECT_LT(sent.size(), 60);
+        for (auto it = sent.cbegin(); it != sent.cend(); ++it)
+            EXPECT_EQ(it.value(), QByteArray(4096, 'y')) << it.key().toStdString();
+    }
 }
 
 TEST_F(PublishRoad, browseListsFoldersOnEachProtocol)

@@ -192,6 +192,9 @@ void PreviewController::showWorkspace(bool show)
                 });
             }
         });
+        // The devices' pages take the dark theme when the canvas shows the
+        // site dark; later switches reach them through the document.
+        workspace->setPreviewColourTheme(m_window.document().canvasDarkSiteMode);
         if (host->layout())
             host->layout()->addWidget(workspace);
         m_workspace = workspace;
@@ -502,6 +505,18 @@ ftpManager *PreviewController::publishWindow()
     QObject::connect(m_publish, &QObject::destroyed, [registrant] {
         FocusedCommandTargets::instance().removeTarget(FocusedCommandTargets::Owner::PublishSheet, registrant);
     });
+    // The menu's Delete and Duplicate keys reach the sheet in front too; the
+    // routes above send them to its server list.
+    if (MainMenu *menu = MainMenu::current())
+        for (const char *command : {"deleteFesk", "duplicateFesk"})
+            if (QAction *action = menu->actionForCommand(QString::fromLatin1(command)))
+                m_publish->addAction(action);
+    // While it is open the window's controls dim and the tool windows give
+    // way; they come back however it ends.
+    connect(m_publish, &QDialog::finished, this, [w] {
+        if (w && w->shell())
+            w->shell()->sheetShown(false);
+    });
     return m_publish;
 }
 
@@ -510,7 +525,11 @@ void PreviewController::openPublishSettings()
     if (m_window.document().activeOpenProjectID().isEmpty())
         return;
     ftpManager *sheet = publishWindow();
+    if (sheet->isVisible()) // already open: nothing changes
+        return;
     sheet->reloadList(sheet->favourite());
+    if (DocumentShell *shell = m_window.shell())
+        shell->sheetShown(true);
     sheet->show();
     sheet->raise();
     sheet->activateWindow();

@@ -83,6 +83,9 @@ PreviewThumbnails::PreviewThumbnails(mainAppWindow &window, QObject *parent)
     });
     ZundsDocument &document = window.document();
     connect(&document, &ZundsDocument::projectMarkedUnsaved, this, [this] { m_dirty = true; });
+    // Page ids repeat across projects: pages waiting for a picture were the
+    // last project's.
+    connect(&document, &ZundsDocument::activeProjectChanged, this, [this] { m_waiting.clear(); });
     connect(&document, &ZundsDocument::projectContentShown, this, [this] {
         m_dirty = true;
         // The snapshot view's page loads while the user looks at the project,
@@ -127,9 +130,13 @@ void PreviewThumbnails::refreshThumbJS(const QString &pageID)
     const bool stateDirty = document.dispatcher().state().pageThumbNeedsRefresh;
     if (!m_enabled || !(m_dirty || m_saveWaiting || stateDirty) || pageID.isEmpty())
         return;
-    // One capture at a time; the page is pictured again at its next refresh.
-    if (!m_target.isEmpty())
+    // One capture at a time: a page asked for meanwhile (the pages of an
+    // older project, rebuilt one after another as it opens) waits its turn.
+    if (!m_target.isEmpty()) {
+        if (pageID != m_target && !m_waiting.contains(pageID))
+            m_waiting << pageID;
         return;
+    }
     askCanvas(pageID);
 }
 
@@ -374,6 +381,8 @@ void PreviewThumbnails::captureNext()
         if (pageHooks().activePageID() != page)
             pageHooks().setActiveProjPage(page);
     }
+    while (m_target.isEmpty() && !m_waiting.isEmpty())
+        refreshThumbJS(m_waiting.takeFirst());
 }
 
 void PreviewThumbnails::refreshAllThumbs()

@@ -65,7 +65,7 @@ public:
 
     bool thumbsDirty() const { return m_dirty; }
     void setThumbsDirty(bool on) { m_dirty = on; }
-    bool busy() const { return !m_target.isEmpty(); }
+    bool busy() const { return !m_target.isEmpty() || !m_waiting.isEmpty(); }
     // Off: no page is pictured (tests that compare saved files byte for
     // byte, since a picture of the screen is not the same twice).
     void setCapturesEnabled(bool on) { m_enabled = on; }
@@ -96,6 +96,7 @@ private:
     bool m_saveWaiting = false;
     QString m_target;          // the page being captured
     QStringList m_queue;       // pages still to capture, first first
+    QStringList m_waiting;     // pages asked for while another was pictured, first first
     QString m_returnTo;        // the page to show again after a queue
     QList<std::function<void()>> m_afterCapture;
     QTimer m_timeout;

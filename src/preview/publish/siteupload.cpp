@@ -43,10 +43,16 @@ RemoteTask::RemoteTask(RemoteEndpoint endpoint, QObject *parent)
 
 RemoteTask::~RemoteTask()
 {
-    if (m_thread) {
-        m_thread->wait();
-        delete m_thread;
-    }
+    waitForWorker();
+}
+
+void RemoteTask::waitForWorker()
+{
+    if (!m_thread)
+        return;
+    m_thread->wait();
+    delete m_thread;
+    m_thread = nullptr;
 }
 
 void RemoteTask::run(std::function<void(RemoteClient &)> work, std::function<void()> done)
@@ -66,6 +72,8 @@ void RemoteTask::run(std::function<void(RemoteClient &)> work, std::function<voi
         work(client);
     });
     connect(m_thread, &QThread::finished, this, [this, done = std::move(done)] {
+        if (!m_thread) // waited for already: the task is going away
+            return;
         m_thread->wait();
         delete m_thread;
         m_thread = nullptr;
@@ -84,6 +92,12 @@ SiteUpload::SiteUpload(RemoteEndpoint endpoint, QString localFolder, QString rem
     , m_files(std::move(files))
 {
     m_task.setParent(nullptr);
+}
+
+SiteUpload::~SiteUpload()
+{
+    m_cancel = true;
+    m_task.waitForWorker();
 }
 
 void SiteUpload::start()

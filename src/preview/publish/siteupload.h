@@ -44,6 +44,8 @@ public:
     std::function<bool(const HostKeyFacts &)> askNewHostKey;
     void run(std::function<void(RemoteClient &)> work, std::function<void()> done);
     bool running() const { return m_thread != nullptr; }
+    // Blocks until the worker, if any, has ended (its `done` is dropped).
+    void waitForWorker();
     const RemoteEndpoint &endpoint() const { return m_endpoint; }
 
 private:
@@ -61,6 +63,9 @@ class SiteUpload : public QObject
 public:
     SiteUpload(RemoteEndpoint endpoint, QString localFolder, QString remoteFolder, QStringList files,
                QObject *parent = nullptr);
+    // Stops after the current file and waits for the worker, which reads
+    // this upload's lists until it ends.
+    ~SiteUpload() override;
 
     std::function<bool(const HostKeyFacts &)> &askNewHostKey() { return m_task.askNewHostKey; }
     void start();

@@ -82,6 +82,11 @@ struct WordpressScreenshot : ::testing::Test
     // File ▸ Export ▸ Export Project; whether the export reported success.
     bool exportFromTheMenu()
     {
+        // The page pictures the set-up asked for are done first: the theme's
+        // is then the snapshot view's last picture.
+        PreviewThumbnails *thumbs = PreviewController::of(w.window)->thumbnails();
+        if (!waitUntil([&] { return !thumbs->busy(); }, 30000))
+            return false;
         QSignalSpy finished(exporter, &ExportController::exportFinished);
         MainMenu::current()->validateMenuItems();
         QAction *item =

@@ -32,6 +32,7 @@
 #include "preview/previewhooks.h"
 #include "pages/pagehooks.h"
 #include "model/pageobj.h"
+#include "model/text/jsliteral.h"
 #include "model/project/projectload.h"
 #include "platform/docktile.h"
 #include "platform/preferences.h"
@@ -43,6 +44,8 @@
 #include "interactions/interactioncatalogue.h"
 
 #include <QEventLoop>
+#include <QFile>
+#include <QCheckBox>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
@@ -497,6 +500,21 @@ bool clickInDevice(previewCanvasWV *device, const char *id)
     return true;
 }
 
+// A real click on the breakpoint chooser's row (0 LG … 3 XS) in the right
+// sidebar; true once the workspace focuses that breakpoint's device.
+bool chooseBreakpointRow(mainAppWindow &window, previewCanvas *workspace, int row)
+{
+    auto *chooser = window.findChild<BreakpointSelector *>(QStringLiteral("breakpointSelector"));
+    if (!chooser || !workspace)
+        return false;
+    chooser->toggleOptions();
+    QListWidget *rows = chooser->optionsList();
+    if (!waitUntil([&] { return rows->isVisible(); }))
+        return false;
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualItemRect(rows->item(row)).center());
+    return waitUntil([&] { return workspace->focusedBreakpoint() == row + 1; });
+}
+
 
 } // namespace
 
@@ -558,6 +576,16 @@ TEST(PreviewRoad, thePointerOverADeviceInEditModeShowsItsOverlay)
     QTest::mouseClick(overlay->lockButton(), Qt::LeftButton);
     EXPECT_TRUE(device->property("locked").toBool());
     EXPECT_TRUE(right->isHidden());
+    // The overlay over another device shows that device's handles, and
+    // back over the locked one hides them again.
+    previewCanvasWV *other = workspace->webViewArray().value(2);
+    ASSERT_TRUE(other && other->focusProxy());
+    QTest::mouseMove(other->focusProxy(), other->focusProxy()->rect().center());
+    ASSERT_TRUE(waitUntil([&] { return overlay->targetWebView() == other; }, 5000));
+    EXPECT_FALSE(right->isHidden()) << "an unlocked device can be resized";
+    QTest::mouseMove(surface, surface->rect().center());
+    ASSERT_TRUE(waitUntil([&] { return overlay->targetWebView() == device; }, 5000));
+    EXPECT_TRUE(right->isHidden()) << "a locked device shows no handles";
     QTest::mouseClick(overlay->lockButton(), Qt::LeftButton);
     EXPECT_FALSE(right->isHidden());
 
@@ -875,13 +903,7 @@ TEST(PreviewRoad, theFocusedDevicesWidthHandleDragsResetsAndSwitchesBreakpoint)
     ASSERT_TRUE(enterPreview(preview));
     previewCanvas *workspace = preview->workspace();
     ASSERT_NE(workspace, nullptr);
-    auto *chooser = window.findChild<BreakpointSelector *>(QStringLiteral("breakpointSelector"));
-    ASSERT_NE(chooser, nullptr);
-    chooser->toggleOptions();
-    QListWidget *rows = chooser->optionsList();
-    ASSERT_TRUE(waitUntil([&] { return rows->isVisible(); }));
-    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualItemRect(rows->item(1)).center());
-    ASSERT_TRUE(waitUntil([&] { return workspace->focusedBreakpoint() == 2; }));
+    ASSERT_TRUE(chooseBreakpointRow(window, workspace, 1));
 
     focusModeResizeHandle *handle = nullptr;
     ASSERT_TRUE(waitUntil([&] {
@@ -948,13 +970,7 @@ TEST(PreviewRoad, aBreakpointChosenInPreviewModeFocusesThatDevice)
     ASSERT_NE(workspace, nullptr);
     EXPECT_EQ(workspace->focusedBreakpoint(), 0);
 
-    auto *chooser = window.findChild<BreakpointSelector *>(QStringLiteral("breakpointSelector"));
-    ASSERT_NE(chooser, nullptr);
-    chooser->toggleOptions();
-    QListWidget *rows = chooser->optionsList();
-    ASSERT_TRUE(waitUntil([&] { return rows->isVisible(); }));
-    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualItemRect(rows->item(2)).center());
-    ASSERT_TRUE(waitUntil([&] { return workspace->focusedBreakpoint() == 3; }));
+    ASSERT_TRUE(chooseBreakpointRow(window, workspace, 2));
     previewCanvasWV *focused = nullptr;
     for (previewCanvasWV *device : workspace->webViewArray())
         if (device->device.breakpoint == 3)
@@ -1032,4 +1048,172 @@ TEST(PreviewRoad, thePageMenuShowsFileNamesGreyAndKeysChooseAPage)
     QTest::keyClick(menu, Qt::Key_Return);
     EXPECT_TRUE(waitUntil([] { return pageHooks().activePageID() == QLatin1String("2"); }, 10000));
     menu->setStyle(nullptr);
+}
+
+// An older project's pages are rebuilt by the canvas as it opens; each of
+// them is pictured, one after another, not only the first.
+TEST(PreviewRoad, everyPageOfAnOlderProjectGetsItsOwnPicture)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Older.zund"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(R"json({"BD": "<div class='page' id='pc-1' data-page-id='1'><section class='zund' style='background:rgb(0, 160, 0);height:1200px'>Home</section></div><div class='page' id='pc-2' data-page-id='2'><section class='zund' style='background:rgb(0, 0, 200);height:1200px'>About</section></div><div class='page' id='pc-3' data-page-id='3'><section class='zund' style='background:rgb(200, 0, 200);height:1200px'>Shop</section></div>",
+                       "PT": "{'1':'Home','2':'About','3':'Shop'}", "MT": "Older"})json");
+    }
+    ScriptedPrompter prompter;
+    mainAppWindow window;
+    ASSERT_NE(openInspectorWindow(window, prompter, path), nullptr);
+    const QString projectID = window.document().activeOpenProjectID();
+    // The share of a picture's pixels near a colour.
+    const auto share = [](const QByteArray &jpeg, QColor colour) {
+        const QImage image = QImage::fromData(jpeg).convertToFormat(QImage::Format_RGB32);
+        int near = 0, all = 0;
+        for (int y = 0; y < image.height(); y += 4)
+            for (int x = 0; x < image.width(); x += 4) {
+                const QColor c = image.pixelColor(x, y);
+                ++all;
+                near += qAbs(c.red() - colour.red()) < 40 && qAbs(c.green() - colour.green()) < 40
+                        && qAbs(c.blue() - colour.blue()) < 40;
+            }
+        return all ? double(near) / all : 0.0;
+    };
+    const QList<std::pair<QString, QColor>> pages = {{QStringLiteral("1"), QColor(0, 160, 0)},
+                                                     {QStringLiteral("2"), QColor(0, 0, 200)},
+                                                     {QStringLiteral("3"), QColor(200, 0, 200)}};
+    const auto pictured = [&] {
+        const ProjectState *state = ProjectFiles::of(window.document()).projectState(projectID);
+        if (!state || state->pageData.size() != 3)
+            return false;
+        for (const auto &[id, colour] : pages) {
+            pageObjPtr page;
+            for (const pageObjPtr &p : state->pageData)
+                if (p->pageId() == id)
+                    page = p;
+            if (!page || share(page->thumbData(), colour) < 0.3)
+                return false;
+        }
+        return true;
+    };
+    EXPECT_TRUE(waitUntil(pictured, 60000));
+}
+
+// In focus mode the arrows beside the breakpoint label step the focused
+// device down to the next smaller one or up to the next larger one; "down"
+// stops at XS and "up" at LG, and "All Devices" puts them away.
+TEST(PreviewRoad, theBreakpointArrowsStepTheFocusedDeviceAndStopAtTheEnds)
+{
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    mainAppWindow window;
+    ASSERT_NE(openInspectorWindow(window, prompter, writePreviewProject(dir, "arrows.zund")), nullptr);
+    PreviewController *preview = PreviewController::of(window);
+    ASSERT_TRUE(enterPreview(preview));
+    previewCanvas *workspace = preview->workspace();
+    ASSERT_TRUE(chooseBreakpointRow(window, workspace, 2));
+
+    auto *down = workspace->findChild<QPushButton *>(QStringLiteral("previewBreakpointDown"));
+    auto *up = workspace->findChild<QPushButton *>(QStringLiteral("previewBreakpointUp"));
+    auto *label = workspace->findChild<QLabel *>(QStringLiteral("previewBreakpointLabel"));
+    ASSERT_TRUE(down && up && label);
+    EXPECT_TRUE(down->isVisible() && down->isEnabled());
+    EXPECT_TRUE(up->isVisible() && up->isEnabled());
+
+    QTest::mouseClick(down, Qt::LeftButton);
+    EXPECT_EQ(workspace->focusedBreakpoint(), 4);
+    EXPECT_TRUE(label->text().contains(QStringLiteral("XS"))) << label->text().toStdString();
+    EXPECT_FALSE(down->isEnabled());
+    EXPECT_TRUE(up->isEnabled());
+    for (int step = 0; step < 3; ++step)
+        QTest::mouseClick(up, Qt::LeftButton);
+    EXPECT_EQ(workspace->focusedBreakpoint(), 1);
+    EXPECT_TRUE(label->text().contains(QStringLiteral("LG"))) << label->text().toStdString();
+    EXPECT_FALSE(up->isEnabled());
+    EXPECT_TRUE(down->isEnabled());
+
+    QTest::mouseClick(workspace->findChild<QPushButton *>(QStringLiteral("previewAllDevicesButton")), Qt::LeftButton);
+    EXPECT_EQ(workspace->focusedBreakpoint(), 0);
+    EXPECT_FALSE(down->isVisible());
+    EXPECT_FALSE(up->isVisible());
+    previewCommand(menucommand::togglePreviewMode)->trigger();
+}
+
+// "Options" ▸ Link Preview: a link followed on one device opens that page on
+// the other devices too.
+TEST(PreviewRoad, withLinkPreviewALinkFollowedOnOneDeviceOpensOnAll)
+{
+    Preferences prefs;
+    prefs.setNumber(QStringLiteral("link_preview"), 0);
+    prefs.sync();
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    mainAppWindow window;
+    ASSERT_NE(openInspectorWindow(window, prompter, writePreviewProject(dir, "links.zund")), nullptr);
+    window.resize(1400, 900);
+    PreviewController *preview = PreviewController::of(window);
+    ASSERT_TRUE(enterPreview(preview));
+    previewCanvas *workspace = preview->workspace();
+    QTest::mouseClick(workspace->settingsButton(), Qt::LeftButton);
+    QCheckBox *box = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QCheckBox *b : window.findChildren<QCheckBox *>(QStringLiteral("link_preview")))
+            if (b->isVisible())
+                box = b;
+        return box != nullptr;
+    }));
+    EXPECT_FALSE(box->isChecked());
+    // On the box itself, not beside its title.
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->height() / 2, box->height() / 2));
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_EQ(Preferences().integerValue(QStringLiteral("link_preview")), 1);
+    box->window()->hide();
+
+    const QList<previewCanvasWV *> devices = workspace->webViewArray();
+    ASSERT_EQ(devices.size(), 4);
+    previewCanvasWV *first = devices.at(0);
+    ASSERT_TRUE(preloaderGone(first));
+    const QUrl about = preview->pageAddress(QStringLiteral("2"));
+    ASSERT_TRUE(about.isValid());
+    runInDevice(first, QStringLiteral("var a = document.createElement('a'); a.id = 'to-about'; a.href = %1;"
+                                      "a.textContent = 'About'; a.style.cssText = 'display:block;font-size:60px';"
+                                      "document.body.insertBefore(a, document.body.firstChild); 1")
+                           .arg(jsLiteral(about.toString())));
+    ASSERT_TRUE(clickInDevice(first, "to-about"));
+    for (previewCanvasWV *device : devices)
+        EXPECT_TRUE(waitUntil([&] {
+            return runInDevice(device, "document.querySelector('h1') ? document.querySelector('h1').textContent : ''")
+                       .toString() == QLatin1String("About Us");
+        }, 30000)) << device->objectName().toStdString();
+    prefs.setNumber(QStringLiteral("link_preview"), 0);
+    prefs.sync();
+    previewCommand(menucommand::togglePreviewMode)->trigger();
+}
+
+// View ▸ Mode ▸ Dark Site Mode (off in preview mode) chosen before the
+// preview: every device's page shows the dark theme; chosen off again, the
+// next preview shows the light one.
+TEST(PreviewRoad, theDevicesFollowDarkSiteMode)
+{
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    mainAppWindow window;
+    ASSERT_NE(openInspectorWindow(window, prompter, writePreviewProject(dir, "dark.zund")), nullptr);
+    PreviewController *preview = PreviewController::of(window);
+    const auto allDark = [&](bool dark) {
+        for (previewCanvasWV *device : preview->workspace()->webViewArray())
+            if (runInDevice(device, "document.body.classList.contains('dark-theme')").toBool() != dark)
+                return false;
+        return true;
+    };
+    QAction *darkMode = previewCommand("toggleDarkSiteMode");
+    ASSERT_TRUE(darkMode && darkMode->isEnabled());
+    darkMode->trigger();
+    ASSERT_TRUE(enterPreview(preview));
+    EXPECT_TRUE(waitUntil([&] { return allDark(true); }, 10000));
+    previewCommand(menucommand::togglePreviewMode)->trigger();
+    previewCommand("toggleDarkSiteMode")->trigger();
+    ASSERT_TRUE(enterPreview(preview));
+    EXPECT_TRUE(waitUntil([&] { return allDark(false); }, 10000));
+    previewCommand(menucommand::togglePreviewMode)->trigger();
 }

@@ -9,13 +9,17 @@
 #include "app/document/projectfiles.h"
 #include "app/menu/menucommands.h"
 #include "app/menu/ui/mainmenu.h"
+#include "app/shell/ui/documentshell.h"
+#include "app/shell/ui/toolwindow.h"
 #include "app/ui/wirepreview.h"
 #include "platform/keychain.h"
 #include "platform/supportpaths.h"
 #include "preview/publish/ui/ftpmanager.h"
 #include "support/scriptedprompter.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QListWidget>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -25,6 +29,38 @@
 
 using namespace zunds;
 using namespace zunds::test;
+
+namespace {
+
+// A one-page project written into `dir`.
+QString writePublishProject(const QTemporaryDir &dir, const char *file, const char *id, const char *heading)
+{
+    ProjectState state;
+    state.projectID = QString::fromLatin1(id);
+    state.zundData = QStringLiteral("<div class=\"page\" id=\"pc-1\" data-page-id=\"1\"><section class=\"zund\">"
+                                    "<div class=\"container\"><h1>%1</h1></div></section></div>")
+                         .arg(QString::fromLatin1(heading));
+    return writeInspectorProject(dir, file, state);
+}
+
+// File ▸ Publish from the window's menu: its item, and the sheet once it shows.
+std::pair<QAction *, ftpManager *> openPublishSheet(mainAppWindow &window)
+{
+    MainMenu *menu = MainMenu::current();
+    if (!menu)
+        return {};
+    menu->validateMenuItems();
+    QAction *publish = menu->actionForCommand(QString::fromLatin1(menucommand::publish));
+    if (!publish || !publish->isEnabled())
+        return {};
+    publish->trigger();
+    ftpManager *sheet = PreviewController::of(window)->publishWindow();
+    if (!waitUntil([&] { return sheet->isVisible(); }))
+        return {publish, nullptr};
+    return {publish, sheet};
+}
+
+} // namespace
 
 TEST(PublishSheetRoad, aNewSftpServerTypedInTheSheetGetsTheExportedSite)
 {
@@ -41,24 +77,16 @@ TEST(PublishSheetRoad, aNewSftpServerTypedInTheSheetGetsTheExportedSite)
     runQuiet(QStringLiteral("/bin/chown"), {servers.user, target});
 
     QTemporaryDir dir;
-    ProjectState state;
-    state.projectID = QStringLiteral("PUBLISH1");
-    state.zundData = QStringLiteral("<div class=\"page\" id=\"pc-1\" data-page-id=\"1\"><section class=\"zund\">"
-                                    "<div class=\"container\"><h1>Published</h1></div></section></div>");
-    const QString path = writeInspectorProject(dir, "publish.zund", state);
+    const QString path = writePublishProject(dir, "publish.zund", "PUBLISH1", "Published");
     ScriptedPrompter prompter;
     prompter.questionAnswers = {true}; // trust the new host key
     {
         mainAppWindow window;
         ASSERT_NE(openInspectorWindow(window, prompter, path), nullptr);
-        MainMenu *menu = MainMenu::current();
-        ASSERT_NE(menu, nullptr);
-        menu->validateMenuItems();
-        QAction *publish = menu->actionForCommand(QString::fromLatin1(menucommand::publish));
-        ASSERT_TRUE(publish && publish->isEnabled());
-        publish->trigger();
-        ftpManager *sheet = PreviewController::of(window)->publishWindow();
-        ASSERT_TRUE(waitUntil([&] { return sheet->isVisible(); }));
+        const auto opened = openPublishSheet(window);
+        QAction *publish = opened.first;
+        ftpManager *sheet = opened.second;
+        ASSERT_TRUE(publish && sheet);
 
         QTest::mouseClick(sheet->findChild<QPushButton *>(QStringLiteral("addConnectionButton")), Qt::LeftButton);
         EXPECT_EQ(sheet->protocolMenu()->currentData().toString(), "sftp");
@@ -121,5 +149,64 @@ TEST(PublishSheetRoad, aNewSftpServerTypedInTheSheetGetsTheExportedSite)
     expected.remove(QStringLiteral(".zunds-export"));
     EXPECT_EQ(folderTree(target).keys(), expected.keys());
     EXPECT_EQ(folderTree(target), expected);
+    setKeychain(nullptr);
+}
+
+// File ▸ Publish dims the window and sends the tool windows away while it is
+// open; with the sheet in front, the Fesk menu's Duplicate (Ctrl+D) and
+// Delete (Ctrl+Backspace) keys act on its server list, and a second File ▸
+// Publish does nothing while it is open.
+TEST(PublishSheetRoad, theSheetDimsTheWindowAndTheDuplicateAndDeleteKeysActOnItsServers)
+{
+    MemoryKeychain keys;
+    setKeychain(&keys);
+    QTemporaryDir dir;
+    const QString path = writePublishProject(dir, "keys.zund", "PUBLISH2", "Keys");
+    ScriptedPrompter prompter;
+    {
+        mainAppWindow window;
+        ASSERT_NE(openInspectorWindow(window, prompter, path), nullptr);
+        appPanelWindow tool(&window);
+        tool.hideWithModal = true;
+        tool.makeKeyAndOrderFront();
+        ASSERT_TRUE(tool.isVisible());
+        const auto opened = openPublishSheet(window);
+        QAction *publish = opened.first;
+        ftpManager *sheet = opened.second;
+        ASSERT_TRUE(publish && sheet);
+        EXPECT_DOUBLE_EQ(window.shell()->mainAppUIAlpha(), 0.4);
+        EXPECT_FALSE(tool.isVisible());
+
+        QTest::mouseClick(sheet->findChild<QPushButton *>(QStringLiteral("addConnectionButton")), Qt::LeftButton);
+        sheet->nameField()->setText(QStringLiteral("Keyed"));
+        Q_EMIT sheet->nameField()->editingFinished();
+        const QString first = sheet->selectedID();
+        const qsizetype before = sheet->list().connections().size();
+        QApplication::setActiveWindow(sheet);
+        auto *servers = sheet->findChild<QListWidget *>(QStringLiteral("serverConnectionList"));
+        ASSERT_NE(servers, nullptr);
+        servers->setFocus();
+        ASSERT_TRUE(waitUntil([&] { return sheet->isActiveWindow(); }));
+
+        QTest::keyClick(servers, Qt::Key_D, Qt::ControlModifier);
+        ASSERT_EQ(sheet->list().connections().size(), before + 1) << "Ctrl+D duplicates the selected server";
+        EXPECT_NE(sheet->selectedID(), first);
+        EXPECT_EQ(sheet->list().connection(sheet->selectedID())->name, QStringLiteral("Keyed Copy"));
+
+        prompter.questionAnswers = {true};
+        QTest::keyClick(servers, Qt::Key_Backspace, Qt::ControlModifier);
+        ASSERT_FALSE(prompter.shown.isEmpty()) << "Ctrl+Backspace asks before it removes";
+        EXPECT_TRUE(prompter.shown.last().message.contains(QLatin1String("Keyed Copy")));
+        EXPECT_EQ(sheet->list().connections().size(), before);
+        EXPECT_TRUE(sheet->list().connection(first));
+
+        // A second File ▸ Publish while it is open leaves it as it is.
+        publish->trigger();
+        EXPECT_DOUBLE_EQ(window.shell()->mainAppUIAlpha(), 0.4);
+        sheet->close();
+        EXPECT_DOUBLE_EQ(window.shell()->mainAppUIAlpha(), 1.0);
+        EXPECT_TRUE(tool.isVisible());
+        sheet->list().removeConnection(first);
+    }
     setKeychain(nullptr);
 }

@@ -6,6 +6,7 @@
 #include "preview/publish/ui/ftpmanager.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -68,6 +69,14 @@ TEST_F(PublishWindowFixture, APasswordTypedForOneServerIsNeverSentToAnother)
     toA = window.endpoint();
     ASSERT_TRUE(toA);
     EXPECT_EQ(toA->password, QStringLiteral("secret-of-a"));
+
+    // Once the window is closed the next publish asks for it again.
+    window.show();
+    window.close();
+    window.show();
+    window.selectConnection(a);
+    EXPECT_FALSE(window.endpoint()) << "nothing keeps the password after the publish ended";
+    EXPECT_TRUE(window.statusLabel()->text().contains(QLatin1String("Enter the password")));
 }
 
 TEST_F(PublishWindowFixture, AnExportThatDidNotFinishLeavesTheWindowReady)
@@ -113,6 +122,29 @@ struct PublishListFixture : ::testing::Test
 };
 
 } // namespace
+
+// The export's folder arriving after the window was closed (or before it
+// asked for one) is not sent anywhere: the folder may go at once.
+TEST_F(PublishListFixture, AnExportArrivingAfterTheWindowClosedIsNotSent)
+{
+    click("addConnectionButton");
+    type(window.hostField(), QStringLiteral("127.0.0.1"));
+    type(window.portField(), QStringLiteral("9"));
+    type(window.userField(), QStringLiteral("me"));
+    QTest::keyClicks(window.passwordField(), QStringLiteral("pw"));
+    ASSERT_TRUE(window.endpoint());
+    window.show();
+    window.close();
+    QTemporaryDir site;
+    QFile page(site.filePath(QStringLiteral("index.html")));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("<p>x</p>");
+    page.close();
+    bool done = false;
+    window.uploadSiteToServer(site.path(), [&] { done = true; });
+    EXPECT_FALSE(window.uploading());
+    EXPECT_TRUE(done);
+}
 
 TEST_F(PublishListFixture, DuplicateRemoveAndTheUnencryptedQuestion)
 {

@@ -339,10 +339,13 @@ void ftpManager::connectToServer()
     m_check = task;
     auto error = std::make_shared<QString>();
     auto ok = std::make_shared<bool>(false);
+    const int closings = m_closings;
     task->run([remote, error, ok](RemoteClient &client) { *ok = client.checkFolder(remote, error.get()); },
-              [this, task, error, ok, remote] {
+              [this, task, error, ok, remote, closings] {
                   task->deleteLater();
                   setBusy(false);
+                  if (closings != m_closings) // closed meanwhile: nothing is exported or sent
+                      return;
                   if (!*ok) {
                       m_status->setText(tr("Could not publish: %1").arg(*error));
                       return;
@@ -354,6 +357,7 @@ void ftpManager::connectToServer()
                       m_list->setFavourite(selectedID());
                   m_status->setText(tr("Connected. Exporting the site…"));
                   setBusy(true);
+                  m_exportClosings = m_closings;
                   if (!m_hostSeams.exportForPublish || !m_hostSeams.exportForPublish()) {
                       setBusy(false);
                       m_status->setText(tr("The site could not be exported for publishing."));
@@ -363,6 +367,13 @@ void ftpManager::connectToServer()
 
 void ftpManager::uploadSiteToServer(const QString &folder, std::function<void()> done)
 {
+    // A folder nobody waits for (the window was closed while the site was
+    // exported) is sent nowhere: it may go at once.
+    if (m_closings != m_exportClosings) {
+        if (done)
+            done();
+        return;
+    }
     m_folder = folder;
     m_done = std::move(done);
     if (folder.isEmpty()) { // the export did not finish
@@ -408,8 +419,10 @@ void ftpManager::startUpload(const QStringList &files)
             lines << tr("…and %1 more not sent.").arg(report.failed.size() - 20);
         if (report.cancelled)
             lines << tr("Cancelled: %n file(s) left to send.", nullptr, int(report.notSent.size()));
-        if (report.complete())
+        if (report.complete()) {
             lines = QStringList{tr("The site was published: %n file(s) sent.", nullptr, int(report.sent.size()))};
+            m_sessionPasswords.clear(); // the next publish asks again
+        }
         m_status->setText(lines.join(QLatin1Char('\n')));
         const bool complete = report.complete();
         m_retryBtn->setVisible(!complete);
@@ -500,6 +513,16 @@ void ftpManager::fetchFolder(QTreeWidgetItem *item)
               });
 }
 
+// The window is closed: the report with it, so the export's folder may go;
+// a check or an export still under way sends nothing, and a password typed
+// without a keychain is asked again next time.
+void ftpManager::publishEnded()
+{
+    ++m_closings;
+    m_sessionPasswords.clear();
+    endUpload();
+}
+
 void ftpManager::closeEvent(QCloseEvent *event)
 {
     if (uploading()) {
@@ -507,8 +530,7 @@ void ftpManager::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    // The report is closed: the export's folder may go.
-    endUpload();
+    publishEnded();
     QDialog::closeEvent(event);
 }
 
@@ -519,7 +541,7 @@ void ftpManager::reject()
         cancelUpload();
         return;
     }
-    endUpload();
+    publishEnded();
     QDialog::reject();
 }
 

@@ -101,6 +101,7 @@ private:
     void endUpload();
     void fetchFolder(QTreeWidgetItem *item);
     void setBusy(bool busy);
+    void publishEnded();
 
     std::shared_ptr<ServerConnectionList> m_list;
     Host m_hostSeams;
@@ -120,9 +121,15 @@ private:
     QString m_folder;
     QString m_remoteFolder;
     std::function<void()> m_done;
-    // Passwords typed while the keychain can't keep them, by connection id.
+    // Passwords typed while the keychain can't keep them, by connection id,
+    // until the publish ends (the window closes or the site is sent).
     QHash<QString, QString> m_sessionPasswords;
     bool m_loading = false;
+    // Counts the times the window was closed: a server check under way when
+    // it closed goes no further, and the folder of an export asked for
+    // before it closed (at m_exportClosings) is not sent.
+    int m_closings = 0;
+    int m_exportClosings = 0;
 };
 
 } // namespace zunds

@@ -9,11 +9,13 @@
 #include <algorithm>
 
 #include <QEvent>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -133,11 +135,21 @@ previewCanvas::previewCanvas(QWidget *parent)
     m_zoomLabel = new QLabel(bar);
     m_breakpointLabel = new QLabel(bar);
     m_breakpointLabel->setObjectName(QStringLiteral("previewBreakpointLabel"));
+    m_breakpointDown = new QPushButton(bar);
+    m_breakpointDown->setObjectName(QStringLiteral("previewBreakpointDown"));
+    setAppIcon(m_breakpointDown, QStringLiteral("chevron-down"), tr("Next Smaller Device"));
+    m_breakpointDown->hide();
+    m_breakpointUp = new QPushButton(bar);
+    m_breakpointUp->setObjectName(QStringLiteral("previewBreakpointUp"));
+    setAppIcon(m_breakpointUp, QStringLiteral("chevron-up"), tr("Next Larger Device"));
+    m_breakpointUp->hide();
     m_settingsBtn = new QPushButton(tr("Options"), bar);
     m_settingsBtn->setObjectName(QStringLiteral("previewSettingsButton"));
     row->addWidget(m_pageBtn);
     row->addWidget(m_address, 1);
+    row->addWidget(m_breakpointDown);
     row->addWidget(m_breakpointLabel);
+    row->addWidget(m_breakpointUp);
     row->addWidget(m_allBtn);
     row->addWidget(m_editBtn);
     row->addWidget(zoomOut);
@@ -170,6 +182,8 @@ previewCanvas::previewCanvas(QWidget *parent)
     connect(zoomOut, &QPushButton::clicked, this, [this] { setCanvasZoom(false); });
     connect(m_editBtn, &QPushButton::toggled, this, &previewCanvas::setEditMode);
     connect(m_allBtn, &QPushButton::clicked, this, &previewCanvas::resetDevices);
+    connect(m_breakpointDown, &QPushButton::clicked, this, [this] { stepFocusModeBreakpoint(1); });
+    connect(m_breakpointUp, &QPushButton::clicked, this, [this] { stepFocusModeBreakpoint(-1); });
     connect(m_settingsBtn, &QPushButton::clicked, this, [this] {
         if (openSettings)
             openSettings(m_settingsBtn);
@@ -244,7 +258,7 @@ void previewCanvas::resetDevices()
     }
     if (m_focusHandle)
         m_focusHandle->hide();
-    m_breakpointLabel->clear();
+    setBreakpointLabel();
     zoomToFitWorkspace(false);
 }
 
@@ -477,13 +491,38 @@ void previewCanvas::resetFocusViewWidth()
 
 void previewCanvas::setBreakpointLabel()
 {
+    m_breakpointDown->setVisible(m_focused != 0);
+    m_breakpointUp->setVisible(m_focused != 0);
     if (!m_focused) {
         m_breakpointLabel->clear();
         return;
     }
     for (previewCanvasWV *view : webViewArray())
-        if (view->device.breakpoint == m_focused && view->isVisible())
-            m_breakpointLabel->setText(breakpointLabelForWidth(qRound(view->geometry().width() / m_zoom)));
+        if (view->device.breakpoint == m_focused && view->isVisible()) {
+            // The page's own width while the view shows it (the zoomed pixels
+            // round it off, so 768 could read as 767); the drawn width while
+            // the width handle drags the view.
+            const double drawn = view->geometry().width();
+            const double width = qAbs(view->pageSize.width() * m_zoom - drawn) <= 1.0 ? view->pageSize.width()
+                                                                                      : qRound(drawn / m_zoom);
+            m_breakpointLabel->setText(breakpointLabelForWidth(width));
+        }
+    const QString shown = m_breakpointLabel->text();
+    m_breakpointDown->setEnabled(shown != QLatin1String("XS"));
+    m_breakpointUp->setEnabled(shown != QLatin1String("LG"));
+}
+
+void previewCanvas::stepFocusModeBreakpoint(int step)
+{
+    if (!m_focused)
+        return;
+    static const QStringList labels{QStringLiteral("LG"), QStringLiteral("MD"), QStringLiteral("SM"),
+                                    QStringLiteral("XS")};
+    const qsizetype shown = labels.indexOf(m_breakpointLabel->text());
+    const int from = shown >= 0 ? int(shown) + 1 : m_focused;
+    const int to = qBound(1, from + step, 4);
+    if (to != from || to != m_focused)
+        setFocusModeBreakpoint(to);
 }
 
 void previewCanvas::toggleFocusResizeHandle()
@@ -518,11 +557,31 @@ void previewCanvas::overlayOver(previewCanvasWV *view)
         m_overlay = new editOverlayView(view->geometry(), m_canvas);
         m_overlay->hide();
     }
+    const bool appearing = m_overlay->isHidden();
     m_overlay->setTargetWebView(view);
     m_overlay->setFrame(view->geometry());
+    // The device comes up just below the overlay (over devices it was
+    // dragged onto); a locked one shows no handles.
+    view->raise();
     m_overlay->raise();
     m_overlay->setLockBtnState();
+    const bool locked = view->property("locked").toBool();
+    for (OverlayEdge edge : {OverlayEdge::Top, OverlayEdge::Bottom, OverlayEdge::Left, OverlayEdge::Right})
+        if (QWidget *handle = m_overlay->handle(edge))
+            handle->setVisible(!locked);
     m_overlay->show();
+    if (appearing) {
+        auto *effect = qobject_cast<QGraphicsOpacityEffect *>(m_overlay->graphicsEffect());
+        if (!effect) {
+            effect = new QGraphicsOpacityEffect(m_overlay);
+            m_overlay->setGraphicsEffect(effect);
+        }
+        auto *fade = new QPropertyAnimation(effect, "opacity", m_overlay);
+        fade->setDuration(200);
+        fade->setStartValue(0.0);
+        fade->setEndValue(1.0);
+        fade->start(QAbstractAnimation::DeleteWhenStopped);
+    }
 }
 
 bool previewCanvas::eventFilter(QObject *watched, QEvent *event)

@@ -106,6 +106,9 @@ public:
     void setBreakpointLabel();
     void toggleFocusResizeHandle();
     void fixFocusModeInteraction();
+    // Focus mode: the breakpoint one step smaller (+1) or larger (-1) than
+    // the one the focused device's width shows.
+    void stepFocusModeBreakpoint(int step);
 
     // What the workspace asks of the program (set by the wiring).
     std::function<void(const QUrl &)> openInBrowser;
@@ -135,6 +138,8 @@ private:
     QLineEdit *m_address = nullptr;
     QMenu *m_pageMenu = nullptr;
     QPushButton *m_pageBtn = nullptr, *m_settingsBtn = nullptr, *m_editBtn = nullptr, *m_allBtn = nullptr;
+    // Focus mode: the next smaller ("down") or larger ("up") device.
+    QPushButton *m_breakpointDown = nullptr, *m_breakpointUp = nullptr;
     QLabel *m_zoomLabel = nullptr, *m_toolTip = nullptr, *m_notice = nullptr, *m_breakpointLabel = nullptr;
     QScrollArea *m_scroll = nullptr;
     QWidget *m_canvas = nullptr;
