@@ -321,6 +321,44 @@ TEST_F(CanvasActions, FeskMenuAndKeysActOnTheSelection)
     ASSERT_TRUE(waitUntil([&] { return js(QStringLiteral("$('#page-guides').is(':visible')")).toBool(); }));
 }
 
+// Zund > Select, Move and Delete act on the selected section; with a
+// component selected they are off.
+TEST_F(CanvasActions, ZundMenuActsOnTheSelectedSection)
+{
+    QApplication::setActiveWindow(&window);
+    MainMenu *menu = MainMenu::current();
+    ASSERT_NE(menu, nullptr);
+    js(QStringLiteral("$('#zund-2').after('<div class=\"zund\" id=\"zund-3\"><p>Three</p></div>'); true"));
+    auto enabled = [&](const char *command) {
+        menu->validateMenuItems();
+        QAction *action = menu->actionForCommand(QLatin1String(command));
+        return action && action->isEnabled();
+    };
+    auto run = [&](const char *command) {
+        ASSERT_TRUE(waitUntil([&] { return enabled(command); }, 10000)) << command;
+        menu->actionForCommand(QLatin1String(command))->trigger();
+    };
+    js(QStringLiteral("Zunds.selection.select(document.getElementById('zund-3')); true"));
+    ASSERT_TRUE(waitUntil([&] { return enabled("deleteZund"); }, 10000));
+    js(QStringLiteral("Zunds.selection.select(document.getElementById('link')); true"));
+    ASSERT_TRUE(waitUntil([&] { return !enabled("deleteZund"); }, 10000));
+    for (const char *command : {"selectZundAbove", "selectZundBelow", "moveZundUp", "moveZundDown"})
+        EXPECT_FALSE(enabled(command)) << command;
+
+    js(QStringLiteral("Zunds.selection.select(document.getElementById('zund-3')); true"));
+    run("moveZundUp");
+    ASSERT_TRUE(waitUntil([&] { return js(QStringLiteral("$('#zund-3').next().attr('id')")).toString() == "zund-2"; }));
+    run("moveZundDown");
+    ASSERT_TRUE(waitUntil([&] { return js(QStringLiteral("$('#zund-2').next().attr('id')")).toString() == "zund-3"; }));
+    run("selectZundAbove");
+    ASSERT_TRUE(waitUntil([&] { return js(QStringLiteral("TIO.attr('id')")).toString() == "zund-2"; }));
+    run("selectZundBelow");
+    ASSERT_TRUE(waitUntil([&] { return js(QStringLiteral("TIO.attr('id')")).toString() == "zund-3"; }));
+    run("deleteZund");
+    ASSERT_TRUE(waitUntil([&] { return js(QStringLiteral("$('#zund-3').length")).toInt() == 0; }));
+    EXPECT_EQ(js(QStringLiteral("$('#zund-2').length")).toInt(), 1);
+}
+
 // Ctrl+D and Ctrl+Backspace while the page tree has the focus and the
 // pointer is over it act on the selected page; with the pointer elsewhere
 // they act on the canvas selection.

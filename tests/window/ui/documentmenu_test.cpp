@@ -225,6 +225,21 @@ TEST(DocumentMenu, GetSupportOpensTheHelpSitesSupportPage)
     EXPECT_EQ(opened, QStringList{QStringLiteral("https://zunds.app/app-support/")});
 }
 
+// Help > Community Forum opens the community pages the start window's
+// Community tile opens, on the help site.
+TEST(DocumentMenu, CommunityForumOpensTheHelpSitesCommunityPages)
+{
+    mainAppWindow window;
+    QStringList opened;
+    window.document().setURLOpener([&](const QUrl &url) {
+        opened << url.toString();
+        return true;
+    });
+    ASSERT_TRUE(commandEnabled("openCommunityForum"));
+    commandAction("openCommunityForum")->trigger();
+    EXPECT_EQ(opened, QStringList{QStringLiteral("https://zunds.app/community/")});
+}
+
 TEST(DocumentMenu, TheInterfaceItemsNameWhatTheyWillDoNext)
 {
     mainAppWindow window;
