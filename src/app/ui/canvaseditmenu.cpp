@@ -4,12 +4,14 @@
 #include "app/ui/wirecanvasactions.h"
 
 #include "app/document/canvasactions.h"
+#include "app/document/wirelayers.h"
 #include "app/menu/menucommands.h"
 #include "app/menu/ui/mainmenu.h"
 #include "app/ui/mainappwindow.h"
 #include "canvas/actions/focusedcommandtargets.h"
 #include "canvas/actions/objectactions.h"
 #include "canvas/bridge/ui/writerview.h"
+#include "canvas/layertree/layertreecontroller.h"
 #include "canvas/commands/selectioncommands.h"
 #include "canvas/undo/canvasundo.h"
 #include "platform/ui/webcanvasview.h"
@@ -177,6 +179,15 @@ void addCanvasActionMenuHandlers(mainAppWindow &window, MainMenuHandlers &handle
                  hasProject);
     handlers.set(QStringLiteral("togglePageGuides"), [actions] { actions->objectActions().togglePageGuides(); },
                  hasProject);
+    // Fesk > Toggle Visibility on Canvas: the layer tree's eye for the selection.
+    handlers.set(
+        QStringLiteral("toggleFeskVisibility"),
+        [doc] {
+            LayerTreeController &tree = documentLayerTree(*doc);
+            if (!tree.selection().isEmpty())
+                tree.toggleLayerVisible(tree.selection().first());
+        },
+        [doc, hasProject] { return hasProject() && !documentLayerTree(*doc).selection().isEmpty(); });
 
     // Fesk > Select, Move, Scale, Align.
     const QList<std::pair<const char *, const char *>> commands = {

@@ -319,6 +319,19 @@ TEST_F(CanvasActions, FeskMenuAndKeysActOnTheSelection)
 
     run("togglePageGuides");
     ASSERT_TRUE(waitUntil([&] { return js(QStringLiteral("$('#page-guides').is(':visible')")).toBool(); }));
+
+    // Toggle Visibility on Canvas hides the selection as the layer tree's eye does, and shows it again.
+    js(QStringLiteral("Zunds.selection.select(document.getElementById('heading')); true"));
+    QAction *visibility = menu->actionForCommand(QStringLiteral("toggleFeskVisibility"));
+    ASSERT_NE(visibility, nullptr);
+    ASSERT_TRUE(waitUntil([&] {
+        menu->validateMenuItems();
+        return visibility->isEnabled();
+    }));
+    visibility->trigger();
+    ASSERT_TRUE(waitUntil([&] { return js(QStringLiteral("$('#heading').attr('data-hidden') || ''")).toString() == "1"; }));
+    visibility->trigger();
+    ASSERT_TRUE(waitUntil([&] { return js(QStringLiteral("$('#heading').attr('data-hidden') || ''")).toString().isEmpty(); }));
 }
 
 // Zund > Select, Move and Delete act on the selected section; with a
