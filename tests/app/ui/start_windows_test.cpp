@@ -526,6 +526,13 @@ TEST_F(StartWindowsTest, NoticeCardSkipsInstalledComponentsAndSoundsOnlyForNewNo
     }
 }
 
+// A feed of one urgent notice without a link, never shown before.
+QVariantList newNoticeFeed()
+{
+    return {QVariantMap{
+        {"id", "n1"}, {"priority", 1}, {"title", "New"}, {"description", "Text"}, {"url", ""}, {"type", "link"}}};
+}
+
 // A new notice: the pane below keeps its bottom edge and makes room after a
 // wait, then the card fades in from a little smaller. Its close button goes
 // clear at the click, the card fades out and the pane gets its height back.
@@ -540,8 +547,7 @@ TEST_F(StartWindowsTest, NoticeCardFadesInAboveTheShortenedPaneAndOutAtItsCloseB
     const QRect paneBefore = start->recentFilePane()->geometry();
     QSignalSpy shown(start, &StartWindow::noticeCardShown);
     QSignalSpy hidden(start, &StartWindow::noticeCardHidden);
-    start->checkForPushNotifications({QVariantMap{
-        {"id", "n1"}, {"priority", 1}, {"title", "New"}, {"description", "Text"}, {"url", ""}, {"type", "link"}}});
+    start->checkForPushNotifications(newNoticeFeed());
     EXPECT_TRUE(card->isVisible());
     EXPECT_EQ(ViewAnimations::viewOpacity(card), 0.0);
     EXPECT_EQ(start->recentFilePane()->geometry(), paneBefore);
@@ -596,8 +602,7 @@ TEST_F(StartWindowsTest, NoticeCardWithReducedMotionShowsAndHidesAtOnce)
     QSignalSpy shown(start, &StartWindow::noticeCardShown);
     QSignalSpy hidden(start, &StartWindow::noticeCardHidden);
 
-    start->checkForPushNotifications({QVariantMap{
-        {"id", "n1"}, {"priority", 1}, {"title", "New"}, {"description", "Text"}, {"url", ""}, {"type", "link"}}});
+    start->checkForPushNotifications(newNoticeFeed());
     EXPECT_EQ(shown.count(), 1);
     EXPECT_TRUE(card->isVisible());
     EXPECT_EQ(ViewAnimations::viewOpacity(card), 1.0);

@@ -210,9 +210,10 @@ TEST(DocumentMenu, ItemsFollowTheProjectTheStartWindowAndTheToolWindows)
     EXPECT_FALSE(commandAction("openExtractor")->isEnabled());
 }
 
-// Help ▸ Get Support opens the support page of the help site (its address a
-// setting) in the browser.
-TEST(DocumentMenu, GetSupportOpensTheHelpSitesSupportPage)
+// Help ▸ Get Support and Community Forum open their pages of the help site
+// (its address a setting) in the browser; Community the page the start
+// window's Community tile opens.
+TEST(DocumentMenu, GetSupportAndCommunityForumOpenTheirHelpSitePages)
 {
     mainAppWindow window;
     QStringList opened;
@@ -220,24 +221,13 @@ TEST(DocumentMenu, GetSupportOpensTheHelpSitesSupportPage)
         opened << url.toString();
         return true;
     });
-    ASSERT_TRUE(commandEnabled("getSupport"));
-    commandAction("getSupport")->trigger();
-    EXPECT_EQ(opened, QStringList{QStringLiteral("https://zunds.app/app-support/")});
-}
-
-// Help > Community Forum opens the community pages the start window's
-// Community tile opens, on the help site.
-TEST(DocumentMenu, CommunityForumOpensTheHelpSitesCommunityPages)
-{
-    mainAppWindow window;
-    QStringList opened;
-    window.document().setURLOpener([&](const QUrl &url) {
-        opened << url.toString();
-        return true;
-    });
-    ASSERT_TRUE(commandEnabled("openCommunityForum"));
-    commandAction("openCommunityForum")->trigger();
-    EXPECT_EQ(opened, QStringList{QStringLiteral("https://zunds.app/community/")});
+    for (const auto &[command, address] : {std::pair{"getSupport", "https://zunds.app/app-support/"},
+                                           std::pair{"openCommunityForum", "https://zunds.app/community/"}}) {
+        opened.clear();
+        ASSERT_TRUE(commandEnabled(command)) << command;
+        commandAction(command)->trigger();
+        EXPECT_EQ(opened, QStringList{QString::fromLatin1(address)}) << command;
+    }
 }
 
 TEST(DocumentMenu, TheInterfaceItemsNameWhatTheyWillDoNext)
