@@ -179,6 +179,15 @@ void addCanvasActionMenuHandlers(mainAppWindow &window, MainMenuHandlers &handle
                  hasProject);
     handlers.set(QStringLiteral("togglePageGuides"), [actions] { actions->objectActions().togglePageGuides(); },
                  hasProject);
+    // Fesk > Add Fesk Above / Below: the component popover at the selection,
+    // its choice going before or after it.
+    auto hasSelection = [doc, hasProject] { return hasProject() && !documentLayerTree(*doc).selection().isEmpty(); };
+    for (const auto &[command, position] : {std::pair{"addFeskAbove", 0}, std::pair{"addFeskBelow", 1}}) {
+        const int where = position;
+        handlers.set(
+            QString::fromLatin1(command),
+            [doc, where] { doc->executeJS(QStringLiteral("openAddContentPop(0, %1);").arg(where)); }, hasSelection);
+    }
     // Fesk > Toggle Visibility on Canvas: the layer tree's eye for the selection.
     handlers.set(
         QStringLiteral("toggleFeskVisibility"),
@@ -187,7 +196,7 @@ void addCanvasActionMenuHandlers(mainAppWindow &window, MainMenuHandlers &handle
             if (!tree.selection().isEmpty())
                 tree.toggleLayerVisible(tree.selection().first());
         },
-        [doc, hasProject] { return hasProject() && !documentLayerTree(*doc).selection().isEmpty(); });
+        hasSelection);
 
     // Fesk > Select, Move, Scale, Align.
     const QList<std::pair<const char *, const char *>> commands = {

@@ -32,6 +32,8 @@
 #include "support/scriptedprompter.h"
 #include "support/testprojects.h"
 
+#include <QSignalSpy>
+
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
@@ -320,8 +322,27 @@ TEST_F(CanvasActions, FeskMenuAndKeysActOnTheSelection)
     run("togglePageGuides");
     ASSERT_TRUE(waitUntil([&] { return js(QStringLiteral("$('#page-guides').is(':visible')")).toBool(); }));
 
-    // Toggle Visibility on Canvas hides the selection as the layer tree's eye does, and shows it again.
+    // Add Fesk Above / Below open the component popover at the selection, its
+    // choice going before or after it.
+    SectionDocument *sections = documentSections(window);
+    ASSERT_NE(sections, nullptr);
+    QSignalSpy popover(sections, &SectionDocument::feskBarRequested);
     js(QStringLiteral("Zunds.selection.select(document.getElementById('heading')); true"));
+    for (const auto &[command, position] : {std::pair{"addFeskAbove", 0}, std::pair{"addFeskBelow", 1}}) {
+        QAction *add = menu->actionForCommand(QLatin1String(command));
+        ASSERT_NE(add, nullptr) << command;
+        ASSERT_TRUE(waitUntil([&] {
+            menu->validateMenuItems();
+            return add->isEnabled();
+        })) << command;
+        const qsizetype before = popover.count();
+        add->trigger();
+        ASSERT_TRUE(waitUntil([&] { return popover.count() == before + 1; })) << command;
+        EXPECT_EQ(sections->feskInsertPosition(), position) << command;
+        sections->closeAddFeskPopOver();
+    }
+
+    // Toggle Visibility on Canvas hides the selection as the layer tree's eye does, and shows it again.
     QAction *visibility = menu->actionForCommand(QStringLiteral("toggleFeskVisibility"));
     ASSERT_NE(visibility, nullptr);
     ASSERT_TRUE(waitUntil([&] {
