@@ -242,6 +242,9 @@ void mainAppWindow::setUpMenus()
     handlers.set(
         "clearAllProjectAssets", [this] { m_purge->removeAllProjectAssets(); },
         [this] { return m_purge->canRemoveAllProjectAssets(); });
+    // Clear All Custom Project Data runs every purge in turn, each asking first.
+    handlers.set(
+        "clearAllCustomProjectData", [this] { m_purge->purgeAll(); }, [this] { return m_purge->hasActiveProject(); });
 
     addCanvasViewMenuHandlers(*this, handlers);
     addPageMenuHandlers(*this, handlers);
