@@ -14,6 +14,7 @@
 #include <QUrl>
 #include <QtConcurrent>
 
+#include <algorithm>
 #include <atomic>
 
 namespace zunds {
@@ -212,7 +213,14 @@ void ExportRun::processExportBegin(const QString &body)
         // canvas weighs them too before it gives an image its size. The
         // attached sheets are read with the checks of the site's writing.
         QStringList css{s.docAdditionalCSSCode};
-        css += SiteBuilder(s, m_pre, ExportData{}, QString()).attachedStyleSheets();
+        // Reading the sheets takes a builder of the whole site (its links
+        // for every page): only when a sheet is attached.
+        const auto isSheet = [](const ExportAttachment &a) { return a.name.endsWith(QLatin1String(".css"), Qt::CaseInsensitive); };
+        bool sheetsAttached = std::any_of(s.attachments.cbegin(), s.attachments.cend(), isSheet);
+        for (const ExportPage &page : s.pages)
+            sheetsAttached = sheetsAttached || std::any_of(page.attachments.cbegin(), page.attachments.cend(), isSheet);
+        if (sheetsAttached)
+            css += SiteBuilder(s, m_pre, ExportData{}, QString()).attachedStyleSheets();
         QStringList code{s.headerCodeGlobal, s.footerCodeGlobal, s.docStartCodeGlobal, s.docEndCodeGlobal};
         for (const ExportPage &page : s.pages)
             code << page.headerCode << page.footerCode << page.docStartCode << page.docEndCode;

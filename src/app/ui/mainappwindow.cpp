@@ -58,7 +58,9 @@
 #include <QLocale>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QScreen>
+#include <QTimer>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <QWebEngineProfile>
@@ -289,6 +291,17 @@ bool mainAppWindow::event(QEvent *event)
     // Back in this window, its keys and menus act on the project it shows.
     if (event->type() == QEvent::WindowActivate && m_tabs)
         m_tabs->makeMainWindowProjectActive();
+    // The first time anything in the window is drawn off screen (a picture
+    // of the canvas, a fading sheet), Qt lays out every widget that was never
+    // shown: the hidden panels and menus, tens of milliseconds. That happens
+    // once the window is up, not in the middle of the first export or fade.
+    if (event->type() == QEvent::Show && !m_hiddenWidgetsLaidOut) {
+        m_hiddenWidgetsLaidOut = true;
+        QTimer::singleShot(0, this, [this] {
+            QPixmap pixel(1, 1);
+            render(&pixel, QPoint(), QRegion(0, 0, 1, 1));
+        });
+    }
     return QMainWindow::event(event);
 }
 

@@ -132,6 +132,7 @@ private:
 
     std::unique_ptr<ZundsDocument> m_document;
     std::unique_ptr<Prompter> m_prompter;
+    bool m_hiddenWidgetsLaidOut = false;
     canvasBG *m_canvasContainer = nullptr;
     QLabel *m_emptyLabel = nullptr;
     ProjectTabs *m_tabs = nullptr;

@@ -36,6 +36,7 @@
 #include "platform/preferences.h"
 #include "platform/prompter.h"
 #include "platform/supportpaths.h"
+#include "platform/ui/webviewgrab.h"
 #include "platform/workspace.h"
 #include "preview/server/previewpaths.h"
 #include "preview/workspace/ui/previewcanvas.h"
@@ -557,7 +558,7 @@ void PreviewController::generateNewTempScreenShot()
     delete m_stillImage.data();
     auto *still = new QLabel(host);
     still->setObjectName(QStringLiteral("tempScreenShotView"));
-    still->setPixmap(host->grab());
+    still->setPixmap(grabWebViewArea(host));
     still->setGeometry(host->rect());
     still->setAttribute(Qt::WA_TransparentForMouseEvents);
     // The canvas area can change size under the still image (a sidebar shown,

@@ -663,12 +663,33 @@ TEST(ExportRoad, theCanvasKeepsItsViewModesAcrossAnExport)
     });
     QAction *exportItem = command(menucommand::exportProject);
     ASSERT_TRUE(exportItem && exportItem->isEnabled());
+    // What the canvas shows as the run starts, once it shows its outlines.
+    QWidget &view = w.canvas();
+    QImage shown;
+    ASSERT_TRUE(waitUntil([&] {
+        shown = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        return shown.pixel(shown.width() / 2, 30) != shown.pixel(shown.width() / 2, shown.height() - 30);
+    }));
     exportItem->trigger();
     QLabel *cover = still();
     ASSERT_TRUE(cover);
     EXPECT_TRUE(cover->isVisible());
     EXPECT_TRUE(cover->testAttribute(Qt::WA_TransparentForMouseEvents));
     EXPECT_EQ(cover->geometry(), cover->parentWidget()->rect());
+    {
+        // The still image is what the canvas showed, pixel for pixel.
+        const QImage picture = cover->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+        const QPoint at = view.mapTo(cover->parentWidget(), QPoint(0, 0));
+        ASSERT_EQ(picture.size(), cover->size());
+        // Its frame's edges aside.
+        int same = 0, total = 0;
+        for (int y = 4; y < shown.height() - 4; y += 5)
+            for (int x = 4; x < shown.width() - 4; x += 5) {
+                ++total;
+                same += picture.pixel(at + QPoint(x, y)) == shown.pixel(x, y);
+            }
+        EXPECT_GE(same, total * 99 / 100) << same << " of " << total;
+    }
     ASSERT_TRUE(waitUntil([&] { return !finished.isEmpty(); }, 60000));
     ASSERT_TRUE(finished.first().at(0).toBool());
     EXPECT_TRUE(coveredUntilReleased);
