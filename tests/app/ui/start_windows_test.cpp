@@ -575,7 +575,8 @@ TEST_F(StartWindowsTest, NoticeCardFadesInAboveTheShortenedPaneAndOutAtItsCloseB
     EXPECT_FALSE(card->isVisible());
     EXPECT_FALSE(close->icon().isNull());
     EXPECT_DOUBLE_EQ(ViewAnimations::viewScale(card), 0.9);
-    EXPECT_EQ(start->recentFilePane()->geometry(), paneBefore);
+    // The pane takes its room back at the layout's next pass.
+    EXPECT_TRUE(waitUntil([&] { return start->recentFilePane()->geometry() == paneBefore; }));
     EXPECT_EQ(prefs.arrayValue("dismissedPushNotifications"), QVariantList{"n1"});
 }
 
