@@ -4,11 +4,14 @@
 #include "app/delegate/softwareupdate.h"
 #include "app/prefs/prefskeys.h"
 #include "platform/preferences.h"
+#include "support/loopbackhttps.h"
+#include "support/uitesthelpers.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 namespace zunds {
@@ -165,6 +168,70 @@ TEST(SoftwareUpdate, ReadsTheFeedAndComparesVersions)
     EXPECT_TRUE(updater.feedUrl().isEmpty());
     prefs.setText("softwareUpdateFeedURL", "https://mirror.example/update.json");
     EXPECT_EQ(updater.feedUrl().toString(), "https://mirror.example/update.json");
+}
+
+// Both feeds are fetched the same way: https only, a 200 answer of at most
+// 256 KiB, and never followed off https. A refused answer leaves what the
+// program had.
+TEST(NotificationFeed, BothFeedsFetchOverHttpsWithinTheSameLimits)
+{
+    test::LoopbackHttps server;
+    ASSERT_TRUE(server.isListening());
+    const QString feedPath = "/wp-json/wp/v2/push-notifications";
+    const QByteArray post = R"({"title":{"rendered":"Hello"},"meta":{"notification_id":"n1"}})";
+    auto json = [](QByteArray body, int status = 200) {
+        test::LoopbackHttps::Response answer;
+        answer.status = status;
+        answer.contentType = "application/json";
+        answer.body = std::move(body);
+        return answer;
+    };
+    // A valid feed whose padding takes it over the limit.
+    const QByteArray oversized = "[" + post + QByteArray(300 * 1024, ' ') + "]";
+
+    QTemporaryDir dir;
+    Preferences prefs(dir.path() + "/prefs.conf");
+    prefs.setText("pushNotificationHost", server.origin());
+    NotificationFeed feed(prefs);
+    feed.setTlsConfiguration(server.clientConfiguration());
+    QSignalSpy fetched(&feed, &NotificationFeed::fetchFinished);
+    auto fetchNotices = [&](test::LoopbackHttps::Response answer) {
+        server.route(feedPath, std::move(answer));
+        const qsizetype before = fetched.count();
+        feed.checkForPushNotifications(true);
+        EXPECT_TRUE(test::waitUntil([&] { return fetched.count() == before + 1; }, 30000));
+        return fetched.count() > before && fetched.last().at(0).toBool();
+    };
+    EXPECT_TRUE(fetchNotices(json("[" + post + "]")));
+    ASSERT_EQ(feed.pushNotifications().size(), 1);
+    EXPECT_EQ(feed.pushNotifications()[0].toMap().value("title").toString(), "Hello");
+    EXPECT_FALSE(fetchNotices(json(oversized)));
+    EXPECT_FALSE(fetchNotices(json("[]", 404)));
+    test::LoopbackHttps::Response downgrade = json({}, 302);
+    downgrade.headers = {{"Location", "http://127.0.0.1:9" + feedPath.toUtf8()}};
+    EXPECT_FALSE(fetchNotices(downgrade));
+    EXPECT_EQ(feed.pushNotifications().size(), 1); // what arrived first stays
+
+    SoftwareUpdater updater(prefs);
+    updater.setFeedUrl(server.url("/update.json"));
+    updater.setTlsConfiguration(server.clientConfiguration());
+    QSignalSpy checked(&updater, &SoftwareUpdater::checkFinished);
+    auto checkUpdate = [&](test::LoopbackHttps::Response answer) {
+        server.route("/update.json", std::move(answer));
+        const qsizetype before = checked.count();
+        updater.checkForUpdateInformation();
+        EXPECT_TRUE(test::waitUntil([&] { return checked.count() == before + 1; }, 30000));
+        return checked.count() > before && checked.last().at(0).toBool();
+    };
+    const QByteArray release = R"({"version": "999.1", "url": "https://zunds.app/download"})";
+    EXPECT_TRUE(checkUpdate(json(release)));
+    EXPECT_FALSE(checkUpdate(json(release + QByteArray(300 * 1024, ' '))));
+    EXPECT_FALSE(checkUpdate(json(release, 500)));
+    // Only https is asked at all.
+    updater.setFeedUrl(QUrl("http://127.0.0.1:" + QString::number(server.port()) + "/update.json"));
+    const int hits = server.hits("/update.json");
+    EXPECT_FALSE(checkUpdate(json(release)));
+    EXPECT_EQ(server.hits("/update.json"), hits);
 }
 
 TEST(PrefsKeys, TablesAndFieldValues)

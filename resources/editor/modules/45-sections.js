@@ -490,12 +490,14 @@
     };
 
     /* The canvas's own "add content": the component popover next to the
-     * selection (or the current section). */
-    global.openAddContentPop = function (tag) {
+     * selection (or the current section). The chosen component goes after
+     * the selection, or before it with `position` 0 (Fesk > Add Fesk Above). */
+    global.openAddContentPop = function (tag, position) {
         var anchor = global.TIO && global.TIO.length ? global.TIO : currentSection();
-        var rect = anchor.length ? anchor[0].getBoundingClientRect() : { left: 40, bottom: 40, width: 0 };
-        Zunds.post('openFeskBar', { mode: codeMode(), position: 1, top: rect.bottom, left: rect.left + rect.width / 2,
-                                    startUI: false, kind: parseInt(tag, 10) || 0 });
+        var rect = anchor.length ? anchor[0].getBoundingClientRect() : { left: 40, top: 40, bottom: 40, width: 0 };
+        var above = parseInt(position, 10) === 0;
+        Zunds.post('openFeskBar', { mode: codeMode(), position: above ? 0 : 1, top: above ? rect.top : rect.bottom,
+                                    left: rect.left + rect.width / 2, startUI: false, kind: parseInt(tag, 10) || 0 });
     };
 
     /* --- the add controls ------------------------------------------------- */

@@ -2,6 +2,7 @@
 
 #include "app/delegate/fixedlists.h"
 #include "model/text/displaytexts.h"
+#include "platform/feedfetch.h"
 #include "platform/preferences.h"
 
 #include <QFutureWatcher>
@@ -10,8 +11,6 @@
 #include <QJsonObject>
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
@@ -146,22 +145,21 @@ void NotificationFeed::checkForPushNotifications(bool online)
     const QUrl url = feedUrl();
     if (!online || url.isEmpty())
         return;
-    QNetworkRequest request(url);
-    request.setTransferTimeout(m_timeoutMs);
-    QNetworkReply *reply = m_network->get(request);
-    connect(reply, &QNetworkReply::finished, this, [this, reply] {
-        reply->deleteLater();
-        if (reply->error() != QNetworkReply::NoError) {
-            qCInfo(lcFeed).noquote() << "Notification fetch error:" << reply->errorString();
+    FeedFetchOptions options;
+    options.timeoutMs = m_timeoutMs;
+    options.tls = m_tls;
+    fetchFeed(*m_network, url, options, this, [this](const FeedFetchResult &fetched) {
+        if (!fetched.body) {
+            qCInfo(lcFeed).noquote() << "Notification fetch error:" << fetched.error;
             Q_EMIT fetchFinished(false);
             return;
         }
-        const QByteArray body = reply->readAll();
         auto *watcher = new QFutureWatcher<FeedParseResult>(this);
         connect(watcher, &QFutureWatcher<FeedParseResult>::finished, this, [this, watcher] {
             watcher->deleteLater();
             applyResult(watcher->result());
         });
+        const QByteArray body = *fetched.body;
         watcher->setFuture(QtConcurrent::run(
             [body] { return parsePushNotifications(body, QString::fromLatin1(kOwnBundleIdentifier)); }));
     });

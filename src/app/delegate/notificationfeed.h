@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QObject>
+#include <QSslConfiguration>
 #include <QString>
 #include <QUrl>
 #include <QVariantList>
@@ -50,9 +51,9 @@ std::optional<QVariantMap> chooseNotice(const NoticeChoice &choice);
 // Adds the program's id as the link's source parameter.
 QString noticeUrlWithSource(const QString &url, const QString &bundleId);
 
-// Fetches the in-app notification feed once per run. The request runs with a
-// timeout and the body is read off the main thread; without a network, or
-// on any failure, there simply are no new notices.
+// Fetches the in-app notification feed once per run (https, at most 256 KiB,
+// with a timeout) and reads the body off the main thread; without a network,
+// or on any failure, there simply are no new notices.
 class NotificationFeed : public QObject
 {
     Q_OBJECT
@@ -64,6 +65,8 @@ public:
     // (https only) with the feed path. Empty when the setting is not https.
     QUrl feedUrl() const;
     void setTimeout(int milliseconds) { m_timeoutMs = milliseconds; }
+    // The TLS settings of the fetch (a test server's authority).
+    void setTlsConfiguration(const QSslConfiguration &tls) { m_tls = tls; }
 
     // Starts a fetch when online is true; does nothing otherwise.
     void checkForPushNotifications(bool online);
@@ -81,6 +84,7 @@ private:
     Preferences &m_prefs;
     QNetworkAccessManager *m_network = nullptr;
     QVariantList m_notices;
+    std::optional<QSslConfiguration> m_tls;
     int m_timeoutMs = 10000;
 };
 

@@ -1,6 +1,7 @@
 #include "app/delegate/softwareupdate.h"
 
 #include "app/delegate/notificationfeed.h"
+#include "platform/feedfetch.h"
 #include "platform/preferences.h"
 
 #include <QCoreApplication>
@@ -9,8 +10,6 @@
 #include <QJsonObject>
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QRegularExpression>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -109,21 +108,16 @@ void SoftwareUpdater::check(bool showInterface)
         Q_EMIT checkFinished(false);
         return;
     }
-    QNetworkRequest request(url);
-    request.setTransferTimeout(m_timeoutMs);
-    QNetworkReply *reply = m_network->get(request);
-    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
-        if (received > kMaxUpdateFeedBytes)
-            reply->abort();
-    });
-    connect(reply, &QNetworkReply::finished, this, [this, reply, showInterface] {
-        reply->deleteLater();
-        if (reply->error() != QNetworkReply::NoError) {
-            qCInfo(lcSoftwareUpdate).noquote() << "Update check failed:" << reply->errorString();
+    FeedFetchOptions options;
+    options.timeoutMs = m_timeoutMs;
+    options.maxBytes = kMaxUpdateFeedBytes;
+    options.tls = m_tls;
+    fetchFeed(*m_network, url, options, this, [this, showInterface](const FeedFetchResult &fetched) {
+        if (!fetched.body) {
+            qCInfo(lcSoftwareUpdate).noquote() << "Update check failed:" << fetched.error;
             Q_EMIT checkFinished(false);
             return;
         }
-        const QByteArray body = reply->read(kMaxUpdateFeedBytes);
         auto *watcher = new QFutureWatcher<std::optional<SoftwareUpdate>>(this);
         connect(watcher, &QFutureWatcher<std::optional<SoftwareUpdate>>::finished, this,
                 [this, watcher, showInterface] {
@@ -143,6 +137,7 @@ void SoftwareUpdater::check(bool showInterface)
                         Q_EMIT validUpdateFound(*update);
                     Q_EMIT checkFinished(true);
                 });
+        const QByteArray body = *fetched.body;
         watcher->setFuture(QtConcurrent::run([body] { return parseSoftwareUpdateFeed(body); }));
     });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QSslConfiguration>
 #include <QString>
 #include <QUrl>
 
@@ -42,9 +43,11 @@ public:
     static QString runningVersion();
     // The feed address; empty when the setting is not an https address.
     QUrl feedUrl() const;
-    // Points the checks at another feed (a local file in tests).
+    // Points the checks at another feed (https like the setting; tests).
     void setFeedUrl(const QUrl &url) { m_override = url; }
     void setTimeout(int milliseconds) { m_timeoutMs = milliseconds; }
+    // The TLS settings of the fetch (a test server's authority).
+    void setTlsConfiguration(const QSslConfiguration &tls) { m_tls = tls; }
 
     // A check that shows nothing: a newer release posts validUpdateFound.
     void checkForUpdateInformation();
@@ -67,6 +70,7 @@ private:
     QNetworkAccessManager *m_network = nullptr;
     QUrl m_override;
     std::optional<SoftwareUpdate> m_last;
+    std::optional<QSslConfiguration> m_tls;
     int m_timeoutMs = 10000;
 };
 

@@ -4,12 +4,14 @@
 #include "app/ui/wirecanvasactions.h"
 
 #include "app/document/canvasactions.h"
+#include "app/document/wirelayers.h"
 #include "app/menu/menucommands.h"
 #include "app/menu/ui/mainmenu.h"
 #include "app/ui/mainappwindow.h"
 #include "canvas/actions/focusedcommandtargets.h"
 #include "canvas/actions/objectactions.h"
 #include "canvas/bridge/ui/writerview.h"
+#include "canvas/layertree/layertreecontroller.h"
 #include "canvas/commands/selectioncommands.h"
 #include "canvas/undo/canvasundo.h"
 #include "platform/ui/webcanvasview.h"
@@ -177,6 +179,24 @@ void addCanvasActionMenuHandlers(mainAppWindow &window, MainMenuHandlers &handle
                  hasProject);
     handlers.set(QStringLiteral("togglePageGuides"), [actions] { actions->objectActions().togglePageGuides(); },
                  hasProject);
+    // Fesk > Add Fesk Above / Below: the component popover at the selection,
+    // its choice going before or after it.
+    auto hasSelection = [doc, hasProject] { return hasProject() && !documentLayerTree(*doc).selection().isEmpty(); };
+    for (const auto &[command, position] : {std::pair{"addFeskAbove", 0}, std::pair{"addFeskBelow", 1}}) {
+        const int where = position;
+        handlers.set(
+            QString::fromLatin1(command),
+            [doc, where] { doc->executeJS(QStringLiteral("openAddContentPop(0, %1);").arg(where)); }, hasSelection);
+    }
+    // Fesk > Toggle Visibility on Canvas: the layer tree's eye for the selection.
+    handlers.set(
+        QStringLiteral("toggleFeskVisibility"),
+        [doc] {
+            LayerTreeController &tree = documentLayerTree(*doc);
+            if (!tree.selection().isEmpty())
+                tree.toggleLayerVisible(tree.selection().first());
+        },
+        hasSelection);
 
     // Fesk > Select, Move, Scale, Align.
     const QList<std::pair<const char *, const char *>> commands = {

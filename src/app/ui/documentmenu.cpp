@@ -167,6 +167,10 @@ void mainAppWindow::setUpMenus()
     handlers.set("getSupport", [document] {
         document->openURLlinkBrowser(helpSiteURL(Preferences(), QStringLiteral("app-support/")).toString());
     });
+    // The community pages on the help site, as the start window's tile opens them.
+    handlers.set("openCommunityForum", [document] {
+        document->openURLlinkBrowser(helpSiteURL(Preferences(), QStringLiteral("community/")).toString());
+    });
     // The next start shows the terms and the first-run setup again.
     handlers.set(
         "resetInstall", [] { AppDelegate::instance()->resetInstall(); }, haveDelegate);

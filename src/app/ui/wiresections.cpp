@@ -11,6 +11,9 @@
 #include "app/shell/ui/documentshell.h"
 #include "app/tabs/projecttabs.h"
 #include "app/ui/mainappwindow.h"
+#include "app/ui/wirecanvasactions.h"
+#include "canvas/actions/objectactions.h"
+#include "canvas/commands/selectioncommands.h"
 #include "app/ui/wirepreview.h"
 #include "app/ui/wirethumbs.h"
 #include "assets/assetrecords.h"
@@ -232,6 +235,31 @@ void addSectionMenuHandlers(MainMenuHandlers &handlers, mainAppWindow &window)
     handlers.set(
         "moveZundToAnotherPage", [sections] { sections()->moveZundToAnotherPage(); },
         [w, selected] { return selected() && designPageCount(*w) >= 2; });
+    // Zund > Select, Move and Delete do to the selected section what its own
+    // context menu's Move, Delete and the neighbour selection do.
+    const QList<std::pair<const char *, const char *>> selectionCommands = {
+        {"selectZundAbove", "selectAbove"},
+        {"selectZundBelow", "selectBelow"},
+        {"moveZundUp", "nudgeUp"},
+        {"moveZundDown", "nudgeDown"},
+    };
+    for (const auto &[command, operation] : selectionCommands) {
+        const QString op = QString::fromLatin1(operation);
+        handlers.set(
+            QString::fromLatin1(command),
+            [w, op] {
+                if (CanvasActionWidgets *actions = CanvasActionWidgets::of(*w))
+                    actions->selectionCommands().run(op);
+            },
+            selected);
+    }
+    handlers.set(
+        "deleteZund",
+        [w] {
+            if (CanvasActionWidgets *actions = CanvasActionWidgets::of(*w))
+                actions->objectActions().deleteObject();
+        },
+        selected);
 }
 
 } // namespace zunds

@@ -16,8 +16,10 @@
 #include "components/feskpaths.h"
 #include "controls/ui/hoverbuttons.h"
 #include "controls/ui/viewanimations.h"
+#include "platform/appearance.h"
 #include "platform/browsers.h"
 #include "platform/soundplayer.h"
+#include "support/loopbackhttps.h"
 #include "support/recordingworkspace.h"
 #include "support/scriptedprompter.h"
 #include "support/uitesthelpers.h"
@@ -524,6 +526,13 @@ TEST_F(StartWindowsTest, NoticeCardSkipsInstalledComponentsAndSoundsOnlyForNewNo
     }
 }
 
+// A feed of one urgent notice without a link, never shown before.
+QVariantList newNoticeFeed()
+{
+    return {QVariantMap{
+        {"id", "n1"}, {"priority", 1}, {"title", "New"}, {"description", "Text"}, {"url", ""}, {"type", "link"}}};
+}
+
 // A new notice: the pane below keeps its bottom edge and makes room after a
 // wait, then the card fades in from a little smaller. Its close button goes
 // clear at the click, the card fades out and the pane gets its height back.
@@ -538,8 +547,7 @@ TEST_F(StartWindowsTest, NoticeCardFadesInAboveTheShortenedPaneAndOutAtItsCloseB
     const QRect paneBefore = start->recentFilePane()->geometry();
     QSignalSpy shown(start, &StartWindow::noticeCardShown);
     QSignalSpy hidden(start, &StartWindow::noticeCardHidden);
-    start->checkForPushNotifications({QVariantMap{
-        {"id", "n1"}, {"priority", 1}, {"title", "New"}, {"description", "Text"}, {"url", ""}, {"type", "link"}}});
+    start->checkForPushNotifications(newNoticeFeed());
     EXPECT_TRUE(card->isVisible());
     EXPECT_EQ(ViewAnimations::viewOpacity(card), 0.0);
     EXPECT_EQ(start->recentFilePane()->geometry(), paneBefore);
@@ -567,7 +575,49 @@ TEST_F(StartWindowsTest, NoticeCardFadesInAboveTheShortenedPaneAndOutAtItsCloseB
     EXPECT_FALSE(card->isVisible());
     EXPECT_FALSE(close->icon().isNull());
     EXPECT_DOUBLE_EQ(ViewAnimations::viewScale(card), 0.9);
-    EXPECT_EQ(start->recentFilePane()->geometry(), paneBefore);
+    // The pane takes its room back at the layout's next pass.
+    EXPECT_TRUE(waitUntil([&] { return start->recentFilePane()->geometry() == paneBefore; }));
+    EXPECT_EQ(prefs.arrayValue("dismissedPushNotifications"), QVariantList{"n1"});
+}
+
+// A desktop that asks for reduced motion: the card and the pane take their
+// end states at once, both ways, and a new notice still sounds.
+TEST_F(StartWindowsTest, NoticeCardWithReducedMotionShowsAndHidesAtOnce)
+{
+    struct StillDesktop : SystemAppearance
+    {
+        QString interfaceStyle() const override { return QStringLiteral("Light"); }
+        bool reduceMotion() const override { return true; }
+    } desktop;
+    agreedAndSetUp();
+    prefs.setBool("playSoundEffects", true);
+    RecordingSounds sounds;
+    Run run(prefs);
+    run.delegate.setSystemAppearance(&desktop);
+    StartWindow *start = run.launch(&sounds);
+    ASSERT_NE(start, nullptr);
+    ASSERT_TRUE(run.delegate.reduceMotion());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(start));
+    BentoTile *card = start->noticeCard();
+    const QRect paneBefore = start->recentFilePane()->geometry();
+    QSignalSpy shown(start, &StartWindow::noticeCardShown);
+    QSignalSpy hidden(start, &StartWindow::noticeCardHidden);
+
+    start->checkForPushNotifications(newNoticeFeed());
+    EXPECT_EQ(shown.count(), 1);
+    EXPECT_TRUE(card->isVisible());
+    EXPECT_EQ(ViewAnimations::viewOpacity(card), 1.0);
+    EXPECT_TRUE(sounds.played.contains("push_notification"));
+    ASSERT_TRUE(waitUntil([&] {
+        return start->recentFilePane()->geometry().height() == paneBefore.height() - start->noticeCardSpace();
+    }));
+
+    QPushButton *close = start->noticeCloseButton();
+    QTest::mouseClick(close, Qt::LeftButton, {}, close->rect().center());
+    EXPECT_EQ(hidden.count(), 1);
+    EXPECT_FALSE(card->isVisible());
+    EXPECT_TRUE(sounds.played.contains("tone1"));
+    ASSERT_TRUE(waitUntil([&] { return start->recentFilePane()->geometry() == paneBefore; }));
     EXPECT_EQ(prefs.arrayValue("dismissedPushNotifications"), QVariantList{"n1"});
 }
 
@@ -579,22 +629,28 @@ TEST_F(StartWindowsTest, ANewerReleaseShowsTheUpdateButtonAndItsClickTheUpdateWi
 {
     agreedAndSetUp();
     prefs.setBool("playSoundEffects", true);
-    const QString feedPath = dir.filePath("update.json");
-    auto writeFeed = [&](const QString &version) {
-        QFile feed(feedPath);
-        ASSERT_TRUE(feed.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        feed.write(QJsonDocument(QJsonObject{{"version", version},
-                                             {"notes", "<p>Faster <b>export</b></p><script>alert(1)</script>"
-                                                       "<img src=\"https://tracker.example/p.png\">"},
-                                             {"url", "https://zunds.app/download"}})
-                       .toJson());
+    test::LoopbackHttps server;
+    ASSERT_TRUE(server.isListening());
+    auto serveFeed = [&](const QString &version) {
+        test::LoopbackHttps::Response answer;
+        answer.contentType = "application/json";
+        answer.body = QJsonDocument(QJsonObject{{"version", version},
+                                                {"notes", "<p>Faster <b>export</b></p><script>alert(1)</script>"
+                                                          "<img src=\"https://tracker.example/p.png\">"},
+                                                {"url", "https://zunds.app/download"}})
+                          .toJson();
+        server.route("/update.json", answer);
+    };
+    auto pointAtServer = [&](SoftwareUpdater &updater) {
+        updater.setFeedUrl(server.url("/update.json"));
+        updater.setTlsConfiguration(server.clientConfiguration());
     };
 
     {
         // The running version itself is no update.
-        writeFeed(SoftwareUpdater::runningVersion());
+        serveFeed(SoftwareUpdater::runningVersion());
         SoftwareUpdater updater(prefs);
-        updater.setFeedUrl(QUrl::fromLocalFile(feedPath));
+        pointAtServer(updater);
         bool checked = false;
         QObject::connect(&updater, &SoftwareUpdater::checkFinished, [&] { checked = true; });
         Run run(prefs);
@@ -602,12 +658,13 @@ TEST_F(StartWindowsTest, ANewerReleaseShowsTheUpdateButtonAndItsClickTheUpdateWi
         StartWindow *start = run.launch();
         ASSERT_NE(start, nullptr);
         ASSERT_TRUE(waitUntil([&] { return checked; }));
+        EXPECT_EQ(server.hits("/update.json"), 1);
         EXPECT_FALSE(start->updateButton()->isVisible());
     }
 
-    writeFeed("999.1");
+    serveFeed("999.1");
     SoftwareUpdater updater(prefs);
-    updater.setFeedUrl(QUrl::fromLocalFile(feedPath));
+    pointAtServer(updater);
     RecordingSounds sounds;
     Run run(prefs);
     run.windows.setSoftwareUpdater(&updater);

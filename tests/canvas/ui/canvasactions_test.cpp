@@ -32,6 +32,8 @@
 #include "support/scriptedprompter.h"
 #include "support/testprojects.h"
 
+#include <QSignalSpy>
+
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
@@ -319,6 +321,76 @@ TEST_F(CanvasActions, FeskMenuAndKeysActOnTheSelection)
 
     run("togglePageGuides");
     ASSERT_TRUE(waitUntil([&] { return js(QStringLiteral("$('#page-guides').is(':visible')")).toBool(); }));
+
+    // Add Fesk Above / Below open the component popover at the selection, its
+    // choice going before or after it.
+    SectionDocument *sections = documentSections(window);
+    ASSERT_NE(sections, nullptr);
+    QSignalSpy popover(sections, &SectionDocument::feskBarRequested);
+    js(QStringLiteral("Zunds.selection.select(document.getElementById('heading')); true"));
+    for (const auto &[command, position] : {std::pair{"addFeskAbove", 0}, std::pair{"addFeskBelow", 1}}) {
+        QAction *add = menu->actionForCommand(QLatin1String(command));
+        ASSERT_NE(add, nullptr) << command;
+        ASSERT_TRUE(waitUntil([&] {
+            menu->validateMenuItems();
+            return add->isEnabled();
+        })) << command;
+        const qsizetype before = popover.count();
+        add->trigger();
+        ASSERT_TRUE(waitUntil([&] { return popover.count() == before + 1; })) << command;
+        EXPECT_EQ(sections->feskInsertPosition(), position) << command;
+        sections->closeAddFeskPopOver();
+    }
+
+    // Toggle Visibility on Canvas hides the selection as the layer tree's eye does, and shows it again.
+    QAction *visibility = menu->actionForCommand(QStringLiteral("toggleFeskVisibility"));
+    ASSERT_NE(visibility, nullptr);
+    ASSERT_TRUE(waitUntil([&] {
+        menu->validateMenuItems();
+        return visibility->isEnabled();
+    }));
+    visibility->trigger();
+    ASSERT_TRUE(waitUntil([&] { return js(QStringLiteral("$('#heading').attr('data-hidden') || ''")).toString() == "1"; }));
+    visibility->trigger();
+    ASSERT_TRUE(waitUntil([&] { return js(QStringLiteral("$('#heading').attr('data-hidden') || ''")).toString().isEmpty(); }));
+}
+
+// Zund > Select, Move and Delete act on the selected section; with a
+// component selected they are off.
+TEST_F(CanvasActions, ZundMenuActsOnTheSelectedSection)
+{
+    QApplication::setActiveWindow(&window);
+    MainMenu *menu = MainMenu::current();
+    ASSERT_NE(menu, nullptr);
+    js(QStringLiteral("$('#zund-2').after('<div class=\"zund\" id=\"zund-3\"><p>Three</p></div>'); true"));
+    auto enabled = [&](const char *command) {
+        menu->validateMenuItems();
+        QAction *action = menu->actionForCommand(QLatin1String(command));
+        return action && action->isEnabled();
+    };
+    auto run = [&](const char *command) {
+        ASSERT_TRUE(waitUntil([&] { return enabled(command); }, 10000)) << command;
+        menu->actionForCommand(QLatin1String(command))->trigger();
+    };
+    js(QStringLiteral("Zunds.selection.select(document.getElementById('zund-3')); true"));
+    ASSERT_TRUE(waitUntil([&] { return enabled("deleteZund"); }, 10000));
+    js(QStringLiteral("Zunds.selection.select(document.getElementById('link')); true"));
+    ASSERT_TRUE(waitUntil([&] { return !enabled("deleteZund"); }, 10000));
+    for (const char *command : {"selectZundAbove", "selectZundBelow", "moveZundUp", "moveZundDown"})
+        EXPECT_FALSE(enabled(command)) << command;
+
+    js(QStringLiteral("Zunds.selection.select(document.getElementById('zund-3')); true"));
+    run("moveZundUp");
+    ASSERT_TRUE(waitUntil([&] { return js(QStringLiteral("$('#zund-3').next().attr('id')")).toString() == "zund-2"; }));
+    run("moveZundDown");
+    ASSERT_TRUE(waitUntil([&] { return js(QStringLiteral("$('#zund-2').next().attr('id')")).toString() == "zund-3"; }));
+    run("selectZundAbove");
+    ASSERT_TRUE(waitUntil([&] { return js(QStringLiteral("TIO.attr('id')")).toString() == "zund-2"; }));
+    run("selectZundBelow");
+    ASSERT_TRUE(waitUntil([&] { return js(QStringLiteral("TIO.attr('id')")).toString() == "zund-3"; }));
+    run("deleteZund");
+    ASSERT_TRUE(waitUntil([&] { return js(QStringLiteral("$('#zund-3').length")).toInt() == 0; }));
+    EXPECT_EQ(js(QStringLiteral("$('#zund-2').length")).toInt(), 1);
 }
 
 // Ctrl+D and Ctrl+Backspace while the page tree has the focus and the

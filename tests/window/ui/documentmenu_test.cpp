@@ -210,9 +210,10 @@ TEST(DocumentMenu, ItemsFollowTheProjectTheStartWindowAndTheToolWindows)
     EXPECT_FALSE(commandAction("openExtractor")->isEnabled());
 }
 
-// Help ▸ Get Support opens the support page of the help site (its address a
-// setting) in the browser.
-TEST(DocumentMenu, GetSupportOpensTheHelpSitesSupportPage)
+// Help ▸ Get Support and Community Forum open their pages of the help site
+// (its address a setting) in the browser; Community the page the start
+// window's Community tile opens.
+TEST(DocumentMenu, GetSupportAndCommunityForumOpenTheirHelpSitePages)
 {
     mainAppWindow window;
     QStringList opened;
@@ -220,9 +221,13 @@ TEST(DocumentMenu, GetSupportOpensTheHelpSitesSupportPage)
         opened << url.toString();
         return true;
     });
-    ASSERT_TRUE(commandEnabled("getSupport"));
-    commandAction("getSupport")->trigger();
-    EXPECT_EQ(opened, QStringList{QStringLiteral("https://zunds.app/app-support/")});
+    for (const auto &[command, address] : {std::pair{"getSupport", "https://zunds.app/app-support/"},
+                                           std::pair{"openCommunityForum", "https://zunds.app/community/"}}) {
+        opened.clear();
+        ASSERT_TRUE(commandEnabled(command)) << command;
+        commandAction(command)->trigger();
+        EXPECT_EQ(opened, QStringList{QString::fromLatin1(address)}) << command;
+    }
 }
 
 TEST(DocumentMenu, TheInterfaceItemsNameWhatTheyWillDoNext)
@@ -280,6 +285,31 @@ TEST(DocumentMenu, PurgeCommandsAskAndThenSendTheirScript)
             EXPECT_EQ(state->swatchThumb.first()->swatchID(), QStringLiteral("-1"));
         }
     }
+}
+
+// Purge > Clear All Custom Project Data runs the purges one after the other,
+// each with its own question; declining one skips only that one.
+TEST(DocumentMenu, ClearAllCustomProjectDataRunsEveryPurgeWithItsOwnQuestion)
+{
+    RecordingScriptView view(QStringLiteral("PURGE002"));
+    ScriptedPrompter prompter;
+    prompter.questionAnswers = {false, true, false, false};
+    mainAppWindow window;
+    window.document().setPrompter(&prompter);
+    const QString projectID = addRecordedProject(window, view);
+    window.document().setProjectStateSaved(projectID);
+    view.scripts.clear();
+
+    ASSERT_TRUE(commandEnabled("clearAllCustomProjectData"));
+    commandAction("clearAllCustomProjectData")->trigger();
+    QStringList titles;
+    for (const auto &shown : prompter.shown)
+        titles << shown.title;
+    EXPECT_EQ(titles, (QStringList{"Purge Project Assets", "Purge Zund Background Images", "Purge Global Swatches",
+                                   "Purge Custom Classes"}));
+    // Only the background images were agreed to.
+    EXPECT_EQ(view.scripts, QStringList{QStringLiteral("removeAllZundBackgroundImages();")});
+    EXPECT_FALSE(window.document().changesSaved(projectID));
 }
 
 TEST(DocumentMenu, MultiViewPutsTwoCanvasesInPanesAndBack)

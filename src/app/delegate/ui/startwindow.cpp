@@ -4,6 +4,7 @@
 #include "app/delegate/fixedlists.h"
 #include "app/delegate/notificationfeed.h"
 #include "app/delegate/ui/bentotile.h"
+#include "app/help/helpsites.h"
 #include "components/feskindexstore.h"
 #include "components/feskpaths.h"
 #include "controls/appicons.h"
@@ -55,16 +56,6 @@ constexpr LinkTile kLinkTiles[] = {
     {"Community", "community/", "users", "communityIcon"},
     {"Store", "store/", "shopping-bag", "storeIcon"},
 };
-
-QString helpSiteBase(Preferences &prefs)
-{
-    QString base = prefs.stringValue(QStringLiteral("helpSiteBaseURL"));
-    if (base.isEmpty())
-        base = QStringLiteral("https://zunds.app/");
-    if (!base.endsWith(QLatin1Char('/')))
-        base += QLatin1Char('/');
-    return base;
-}
 
 // The products a notice may be about and that the user already has: every
 // installed component's id, then the program itself. A missing or damaged
@@ -301,12 +292,12 @@ QWidget *StartWindow::buildLinkTiles()
     auto *grid = new QGridLayout(box);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(12);
-    const QString base = helpSiteBase(m_delegate.prefs());
     int index = 0;
     for (const LinkTile &link : kLinkTiles) {
         auto *tile = new BentoTile(box);
         const QString path = QString::fromLatin1(link.path);
-        tile->setUrl(path.startsWith(QLatin1String("window")) ? path : base + path);
+        tile->setUrl(path.startsWith(QLatin1String("window")) ? path
+                                                              : helpSiteURL(m_delegate.prefs(), path).toString());
         tile->setHoverMode(true);
         tile->setObjectName(QString::fromLatin1(link.outlet));
         tile->setContent(QString::fromLatin1(link.glyph), tr(link.caption));
