@@ -54,6 +54,18 @@ QString computedColour(ScriptView &view)
         .toString();
 }
 
+// The canvas has taken in the project's swatches.
+bool swatchesReady(ScriptView &canvas)
+{
+    return waitUntil(
+        [&] {
+            return evaluateNow(canvas,
+                               QStringLiteral("document.documentElement.getAttribute('data-swatches-ready')"))
+                       .toString() == QLatin1String("1");
+        },
+        30000);
+}
+
 QAction *actionTitled(QMenu *menu, const QString &title)
 {
     for (QAction *action : menu->actions())
@@ -73,13 +85,7 @@ TEST(ColourManagerWindow, OpensFromTheMenuAndEditsTheSelectedElementsColour)
     window.show();
     ASSERT_TRUE(openAndWait(window, project));
     WebCanvasView &canvas = *window.WKwebCanvas();
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            return evaluateNow(canvas,
-                               QStringLiteral("document.documentElement.getAttribute('data-swatches-ready')"))
-                       .toString() == QLatin1String("1");
-        },
-        30000));
+    ASSERT_TRUE(swatchesReady(canvas));
     ProjectState *state = window.projectTabs().projectState(window.document().activeOpenProjectID());
     ASSERT_NE(state, nullptr);
 
@@ -394,13 +400,7 @@ TEST(ColourManagerWindow, TheColourBoxOpensItAndItsEditKeysReachIt)
     window.show();
     ASSERT_TRUE(openAndWait(window, project));
     WebCanvasView &canvas = *window.WKwebCanvas();
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            return evaluateNow(canvas,
-                               QStringLiteral("document.documentElement.getAttribute('data-swatches-ready')"))
-                       .toString() == QLatin1String("1");
-        },
-        30000));
+    ASSERT_TRUE(swatchesReady(canvas));
     evaluateNow(canvas, QStringLiteral("Zunds.selection.select(%1); 1").arg(QLatin1String(kSelected)));
     auto *box = window.findChild<globalColorWellView *>(QStringLiteral("globalColorWell"));
     ASSERT_NE(box, nullptr);
