@@ -889,8 +889,8 @@ TEST(PreviewRoad, aBreakpointSwitchCoversTheCanvasWithAStillPictureThatGoes)
 
 // The width handle beside a focused device, in the real workspace: a drag
 // narrows the device on both sides and shows its size, its menu's Reset
-// Width brings the device's width back and a breakpoint item focuses that
-// device.
+// Width hides the handle and glides the device back to its width, and a
+// breakpoint item focuses that device with the handle back.
 TEST(PreviewRoad, theFocusedDevicesWidthHandleDragsResetsAndSwitchesBreakpoint)
 {
     QTemporaryDir dir;
@@ -939,10 +939,17 @@ TEST(PreviewRoad, theFocusedDevicesWidthHandleDragsResetsAndSwitchesBreakpoint)
     QMenu *menu = handle->menuForEvent();
     QAction *reset = item(menu, QStringLiteral("reset"));
     ASSERT_NE(reset, nullptr);
+    const int narrowed = device->width();
     reset->trigger();
     menu->close();
+    // The handle goes away at once; the device glides back, not in one jump.
+    EXPECT_FALSE(handle->isVisible());
+    EXPECT_EQ(device->width(), narrowed);
     EXPECT_TRUE(waitUntil([&] { return device->width() == start.width(); }));
+    EXPECT_LE(qAbs(device->geometry().center().x() - start.center().x()), 1);
+    EXPECT_FALSE(handle->isVisible());
 
+    // Focusing a device brings the handle back beside it.
     menu = handle->menuForEvent();
     QAction *small = item(menu, QStringLiteral("SM Breakpoint"));
     ASSERT_NE(small, nullptr);
@@ -950,6 +957,7 @@ TEST(PreviewRoad, theFocusedDevicesWidthHandleDragsResetsAndSwitchesBreakpoint)
     menu->close();
     EXPECT_TRUE(waitUntil([&] { return workspace->focusedBreakpoint() == 3; }));
     EXPECT_TRUE(waitUntil([&] { return handle->targetWebview() != device; }));
+    EXPECT_TRUE(handle->isVisible());
     toggle->trigger();
     EXPECT_FALSE(preview->previewModeActive());
 }

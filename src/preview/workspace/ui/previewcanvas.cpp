@@ -247,6 +247,7 @@ void previewCanvas::makeDevices()
 
 void previewCanvas::resetDevices()
 {
+    stopFocusReset();
     m_focused = 0;
     double x = kPreviewDeviceGap;
     for (previewCanvasWV *view : webViewArray()) {
@@ -473,6 +474,7 @@ void previewCanvas::setFocusModeBreakpoint(int breakpoint)
             target = view;
     if (!target)
         return;
+    stopFocusReset();
     m_focused = breakpoint;
     target->pageSize = QSizeF(target->device.width, target->device.height);
     m_focusStartFrame = QRectF(target->pagePos, target->pageSize);
@@ -486,7 +488,44 @@ void previewCanvas::resetFocusViewWidth()
 {
     if (!m_focused)
         return;
-    setFocusModeBreakpoint(m_focused);
+    previewCanvasWV *target = nullptr;
+    for (previewCanvasWV *view : webViewArray())
+        if (view->device.breakpoint == m_focused)
+            target = view;
+    if (!target)
+        return;
+    stopFocusReset();
+    // The handle stays away until the user focuses a device again.
+    if (m_focusHandle)
+        m_focusHandle->hide();
+    // The frame focus mode began with, centred; the device glides there
+    // from the width the handle left it at.
+    const QRect from = target->geometry();
+    target->pageSize = m_focusStartFrame.size();
+    zoomToFitWorkspace(false);
+    const QRect to = target->geometry();
+    if (from == to) {
+        setBreakpointLabel();
+        return;
+    }
+    target->setGeometry(from);
+    auto *glide = new QPropertyAnimation(target, "geometry", this);
+    glide->setDuration(250);
+    glide->setEasingCurve(QEasingCurve::OutCubic);
+    glide->setStartValue(from);
+    glide->setEndValue(to);
+    connect(glide, &QPropertyAnimation::finished, this, [this] {
+        layoutDevices();
+        setBreakpointLabel();
+    });
+    m_focusReset = glide;
+    glide->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void previewCanvas::stopFocusReset()
+{
+    if (m_focusReset)
+        m_focusReset->stop();
 }
 
 void previewCanvas::setBreakpointLabel()

@@ -13,6 +13,7 @@
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QPropertyAnimation;
 class QPushButton;
 class QScrollArea;
 class QWebEngineProfile;
@@ -102,6 +103,8 @@ public:
     void setPreviewModeBreakpoint(int breakpoint);
     void setFocusModeBreakpoint(int breakpoint);
     int focusedBreakpoint() const { return m_focused; }
+    // Hides the width handle and glides the focused device back to the
+    // frame focus mode began with, centred.
     void resetFocusViewWidth();
     void setBreakpointLabel();
     void toggleFocusResizeHandle();
@@ -133,6 +136,7 @@ private:
     void overlayOver(previewCanvasWV *view);
     void showNotification(const QString &text);
     void followLink(previewCanvasWV *from, const QUrl &url);
+    void stopFocusReset();
 
     QWebEngineProfile *m_profile = nullptr;
     QLineEdit *m_address = nullptr;
@@ -152,6 +156,7 @@ private:
     bool m_dark = false;
     int m_focused = 0;
     QRectF m_focusStartFrame;
+    QPointer<QPropertyAnimation> m_focusReset; // the device gliding back to its width
 };
 
 } // namespace zunds
