@@ -85,7 +85,10 @@ PreviewThumbnails::PreviewThumbnails(mainAppWindow &window, QObject *parent)
     connect(&document, &ZundsDocument::projectMarkedUnsaved, this, [this] { m_dirty = true; });
     // Page ids repeat across projects: pages waiting for a picture were the
     // last project's.
-    connect(&document, &ZundsDocument::activeProjectChanged, this, [this] { m_waiting.clear(); });
+    connect(&document, &ZundsDocument::activeProjectChanged, this, [this] {
+        m_waiting.clear();
+        dropOtherProjectsCaptures();
+    });
     connect(&document, &ZundsDocument::projectContentShown, this, [this] {
         m_dirty = true;
         // The snapshot view's page loads while the user looks at the project,
@@ -100,9 +103,10 @@ PreviewThumbnails::PreviewThumbnails(mainAppWindow &window, QObject *parent)
         startRefreshThumb(boolBody(body));
     });
     // The canvas's capture parts: drawn in the snapshot view for whoever asked.
-    dispatcher.setOperation(QStringLiteral("setUpScreenShot"), [this](const QVariant &body, const MessageTarget &) {
-        setUpScreenShot(body.toStringList());
-    });
+    dispatcher.setOperation(QStringLiteral("setUpScreenShot"),
+                            [this](const QVariant &body, const MessageTarget &target) {
+                                setUpScreenShot(body.toStringList(), target.projectID);
+                            });
     dispatcher.setOperation(QStringLiteral("refreshThumbJS"), [this](const QVariant &body, const MessageTarget &) {
         refreshThumbJS(body.toString().isEmpty() ? pageHooks().activePageID() : body.toString());
     });
@@ -197,7 +201,8 @@ void PreviewThumbnails::captureScreen(int captureType, const QString &pageID,
                                       std::function<void(const QImage &)> done, bool templateGlobalTop,
                                       bool templateGlobalBottom)
 {
-    m_captures.push_back({captureType, pageID, std::move(done), templateGlobalTop, templateGlobalBottom});
+    m_captures.push_back({captureType, m_window.document().activeOpenProjectID(), pageID, std::move(done),
+                          templateGlobalTop, templateGlobalBottom});
     askNextCapture();
 }
 
@@ -207,7 +212,11 @@ void PreviewThumbnails::askNextCapture()
         ZundsDocument &document = m_window.document();
         const ZundsDocument::OpenProject *project = document.project(document.activeOpenProjectID());
         const ProjectState *state = ProjectFiles::of(document).projectState(document.activeOpenProjectID());
-        if (!project || !project->canvas || !state) {
+        // The canvas and the snapshot view picture the shown project: a
+        // capture asked for by another one (the user switched tabs while it
+        // waited) gets no picture rather than this project's.
+        if (!project || !project->canvas || !state
+            || m_captures.front().projectID != document.activeOpenProjectID()) {
             PendingCapture capture = std::move(m_captures.front());
             m_captures.pop_front();
             if (capture.done)
@@ -242,22 +251,42 @@ void PreviewThumbnails::askNextCapture()
     }
 }
 
-void PreviewThumbnails::setUpScreenShot(const QStringList &parts)
+void PreviewThumbnails::dropOtherProjectsCaptures()
+{
+    // The canvas and the snapshot view now picture another project: the one
+    // asked of the canvas gets no picture (its late answer is not taken for
+    // the next one's), and the waiting ones are settled as they come up.
+    const QString shown = m_window.document().activeOpenProjectID();
+    if (m_captureAsked && !m_captures.empty() && m_captures.front().projectID != shown) {
+        m_captureTimeout.stop();
+        PendingCapture capture = std::move(m_captures.front());
+        m_captures.pop_front();
+        m_captureAsked = false;
+        if (capture.done)
+            capture.done(QImage());
+    }
+    askNextCapture();
+}
+
+void PreviewThumbnails::setUpScreenShot(const QStringList &parts, const QString &fromProjectID)
 {
     const QStringList &keys = captureScreenPartKeys();
     if (!m_captureAsked || m_captures.empty() || parts.size() < keys.size())
+        return;
+    // An answer from a canvas the capture was not asked of.
+    if (!fromProjectID.isEmpty() && fromProjectID != m_captures.front().projectID)
         return;
     m_captureTimeout.stop();
     PendingCapture capture = std::move(m_captures.front());
     m_captures.pop_front();
     m_captureAsked = false;
+    ZundsDocument &document = m_window.document();
     // The parts reach the snapshot page as values, not inside a script
     // literal: the markup only loses the editor's drag mark; the live
     // backgrounds get their addresses quoted, the style sheets their line
     // breaks dropped, as stored.
     // A WordPress project's placeholders show readable content in the
     // picture; the canvas's own page keeps them.
-    ZundsDocument &document = m_window.document();
     const ProjectState *state = ProjectFiles::of(document).projectState(document.activeOpenProjectID());
     QVariantMap drawn;
     for (int i = 0; i < keys.size(); ++i) {

@@ -50,8 +50,9 @@ public:
     // A page template's global areas show (else their placeholders) as chosen.
     void captureScreen(int captureType, const QString &pageID, std::function<void(const QImage &)> done,
                        bool templateGlobalTop = true, bool templateGlobalBottom = true);
-    // The canvas's capture parts, in captureScreenPartKeys() order.
-    void setUpScreenShot(const QStringList &parts);
+    // The canvas's capture parts, in captureScreenPartKeys() order, from the
+    // canvas of `fromProjectID`.
+    void setUpScreenShot(const QStringList &parts, const QString &fromProjectID);
     // The snapshot view follows the project's framework, site theme and fonts.
     void setFramework(const QString &framework);
     void setSnapshotViewTheme(const QString &themeID);
@@ -80,11 +81,13 @@ private:
     void finishCapture(const QImage &image, bool hasContent);
     void askCanvas(const QString &pageID);
     void askNextCapture();
+    void dropOtherProjectsCaptures();
     void syncSnapshotView();
 
     struct PendingCapture
     {
         int type = 0;
+        QString projectID; // the project shown when it was asked for
         QString pageID;
         std::function<void(const QImage &)> done;
         bool globalTop = true;

@@ -2,7 +2,7 @@
 // show gets its thumbnail drawn with the project's class CSS while the canvas
 // stays where the user is; a saved section's picture holds that section
 // alone; a page template's picture holds its page; the theme screenshot hook
-// answers with the home page.
+// answers with the home page, never with another tab's project.
 #include "../../canvas/ui/canvastestsupport.h"
 #include "../../inspector/ui/inspectorsite.h"
 
@@ -204,6 +204,52 @@ TEST_F(SnapshotRoad, aPageTemplatesPictureAndTheThemeScreenshotShowTheirPage)
     EXPECT_EQ(screenshot.width(), SnapshotView::kViewSize.width());
     EXPECT_GT(shareOf(screenshot, kGreen), 0.1);
     EXPECT_LT(shareOf(screenshot, kMagenta), 0.01);
+}
+
+// A picture asked for by one project is never drawn from another: the
+// captures waiting when the user switches tabs get no picture, and the
+// project now shown gets its own.
+TEST_F(SnapshotRoad, aCaptureWaitingWhenTheTabChangesIsNotDrawnFromTheOtherProject)
+{
+    const QString projectA = window.document().activeOpenProjectID();
+    ProjectState other;
+    other.projectID = QStringLiteral("SNAPSHOT-RED");
+    other.homePageID = QStringLiteral("1");
+    other.currentActivePage = QStringLiteral("1");
+    other.pageData = {makePreviewPage(QStringLiteral("1"), QStringLiteral("Home"))};
+    other.zundData = QStringLiteral("<div class=\"page\" id=\"pc-1\" data-page-id=\"1\">"
+                                    "<section class=\"zund red-hero\" style=\"background:rgb(220, 0, 0);"
+                                    "height:2000px\">Red</section></div>");
+    ASSERT_TRUE(openAndWait(window, writeInspectorProject(dir, QStringLiteral("red.zund"), other)));
+    const QString projectB = window.document().activeOpenProjectID();
+    ASSERT_NE(projectA, projectB);
+    window.projectTabs().tabBar().selectTabAtIndex(0);
+    ASSERT_EQ(window.document().activeOpenProjectID(), projectA);
+    ASSERT_TRUE(waitUntil([&] { return !thumbs->busy(); }, 30000));
+
+    // Two theme screenshots for the green project: the first is asked of its
+    // canvas, the second waits; then the red project's tab is chosen.
+    QList<QImage> answers;
+    for (int i = 0; i < 2; ++i)
+        previewHooks().startCreateTemplateThumbnail([&](const QImage &image) { answers << image; });
+    window.projectTabs().tabBar().selectTabAtIndex(1);
+    ASSERT_EQ(window.document().activeOpenProjectID(), projectB);
+    ASSERT_TRUE(waitUntil([&] { return answers.size() == 2; }, 30000));
+    const QColor red(220, 0, 0);
+    for (const QImage &answer : answers)
+        EXPECT_TRUE(answer.isNull()) << "red share " << shareOf(answer, red) << ", green share "
+                                     << shareOf(answer, kGreen);
+
+    // The project shown now gets its own picture.
+    QImage own;
+    bool answered = false;
+    previewHooks().startCreateTemplateThumbnail([&](const QImage &image) {
+        own = image;
+        answered = true;
+    });
+    ASSERT_TRUE(waitUntil([&] { return answered; }, 30000));
+    EXPECT_GT(shareOf(own, red), 0.1);
+    EXPECT_LT(shareOf(own, kGreen), 0.01);
 }
 
 // A WordPress project's page thumbnail shows its placeholders as sample
