@@ -72,14 +72,8 @@ PreviewThumbnails::PreviewThumbnails(mainAppWindow &window, QObject *parent)
     m_captureTimeout.setSingleShot(true);
     connect(&m_captureTimeout, &QTimer::timeout, this, [this] {
         qCWarning(lcThumbs) << "The canvas did not answer the screen capture";
-        if (m_captures.empty())
-            return;
-        PendingCapture capture = std::move(m_captures.front());
-        m_captures.pop_front();
-        m_captureAsked = false;
-        if (capture.done)
-            capture.done(QImage());
-        askNextCapture();
+        if (!m_captures.empty())
+            failAskedCapture();
     });
     ZundsDocument &document = window.document();
     connect(&document, &ZundsDocument::projectMarkedUnsaved, this, [this] { m_dirty = true; });
@@ -257,14 +251,20 @@ void PreviewThumbnails::dropOtherProjectsCaptures()
     // asked of the canvas gets no picture (its late answer is not taken for
     // the next one's), and the waiting ones are settled as they come up.
     const QString shown = m_window.document().activeOpenProjectID();
-    if (m_captureAsked && !m_captures.empty() && m_captures.front().projectID != shown) {
-        m_captureTimeout.stop();
-        PendingCapture capture = std::move(m_captures.front());
-        m_captures.pop_front();
-        m_captureAsked = false;
-        if (capture.done)
-            capture.done(QImage());
-    }
+    if (m_captureAsked && !m_captures.empty() && m_captures.front().projectID != shown)
+        failAskedCapture();
+    else
+        askNextCapture();
+}
+
+void PreviewThumbnails::failAskedCapture()
+{
+    m_captureTimeout.stop();
+    PendingCapture capture = std::move(m_captures.front());
+    m_captures.pop_front();
+    m_captureAsked = false;
+    if (capture.done)
+        capture.done(QImage());
     askNextCapture();
 }
 

@@ -82,6 +82,8 @@ private:
     void askCanvas(const QString &pageID);
     void askNextCapture();
     void dropOtherProjectsCaptures();
+    // The capture asked of the canvas gets no picture; the next is asked.
+    void failAskedCapture();
     void syncSnapshotView();
 
     struct PendingCapture

@@ -39,6 +39,8 @@
 #include <QImage>
 #include <QSignalSpy>
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 using namespace zunds;
@@ -87,6 +89,16 @@ double shareOf(const QImage &picture, QColor colour)
                 ++near;
         }
     return all ? double(near) / all : 0;
+}
+
+// The theme screenshot hook's answer; none when it never came.
+std::optional<QImage> themeScreenshot()
+{
+    std::optional<QImage> answer;
+    previewHooks().startCreateTemplateThumbnail([&](const QImage &image) { answer = image; });
+    if (!waitUntil([&] { return answer.has_value(); }, 30000))
+        return std::nullopt;
+    return answer;
 }
 
 const QColor kGreen(0, 160, 0);
@@ -194,13 +206,9 @@ TEST_F(SnapshotRoad, aPageTemplatesPictureAndTheThemeScreenshotShowTheirPage)
     EXPECT_GT(shareOf(picture, kMagenta), 0.3);
 
     // The CMS theme's screenshot: the home page, whichever page is shown.
-    QImage screenshot;
-    bool answered = false;
-    previewHooks().startCreateTemplateThumbnail([&](const QImage &image) {
-        screenshot = image;
-        answered = true;
-    });
-    ASSERT_TRUE(waitUntil([&] { return answered; }, 30000));
+    const std::optional<QImage> drawn = themeScreenshot();
+    ASSERT_TRUE(drawn);
+    const QImage screenshot = *drawn;
     EXPECT_EQ(screenshot.width(), SnapshotView::kViewSize.width());
     EXPECT_GT(shareOf(screenshot, kGreen), 0.1);
     EXPECT_LT(shareOf(screenshot, kMagenta), 0.01);
@@ -241,15 +249,10 @@ TEST_F(SnapshotRoad, aCaptureWaitingWhenTheTabChangesIsNotDrawnFromTheOtherProje
                                      << shareOf(answer, kGreen);
 
     // The project shown now gets its own picture.
-    QImage own;
-    bool answered = false;
-    previewHooks().startCreateTemplateThumbnail([&](const QImage &image) {
-        own = image;
-        answered = true;
-    });
-    ASSERT_TRUE(waitUntil([&] { return answered; }, 30000));
-    EXPECT_GT(shareOf(own, red), 0.1);
-    EXPECT_LT(shareOf(own, kGreen), 0.01);
+    const std::optional<QImage> own = themeScreenshot();
+    ASSERT_TRUE(own);
+    EXPECT_GT(shareOf(*own, red), 0.1);
+    EXPECT_LT(shareOf(*own, kGreen), 0.01);
 }
 
 // A WordPress project's page thumbnail shows its placeholders as sample

@@ -465,13 +465,19 @@ void previewCanvas::setPreviewModeBreakpoint(int breakpoint)
     setFocusModeBreakpoint(breakpoint);
 }
 
+previewCanvasWV *previewCanvas::deviceForBreakpoint(int breakpoint) const
+{
+    previewCanvasWV *found = nullptr;
+    for (previewCanvasWV *view : webViewArray())
+        if (view->device.breakpoint == breakpoint)
+            found = view;
+    return found;
+}
+
 void previewCanvas::setFocusModeBreakpoint(int breakpoint)
 {
     breakpoint = normalizedBreakpoint(breakpoint);
-    previewCanvasWV *target = nullptr;
-    for (previewCanvasWV *view : webViewArray())
-        if (view->device.breakpoint == breakpoint)
-            target = view;
+    previewCanvasWV *target = deviceForBreakpoint(breakpoint);
     if (!target)
         return;
     stopFocusReset();
@@ -486,12 +492,7 @@ void previewCanvas::setFocusModeBreakpoint(int breakpoint)
 
 void previewCanvas::resetFocusViewWidth()
 {
-    if (!m_focused)
-        return;
-    previewCanvasWV *target = nullptr;
-    for (previewCanvasWV *view : webViewArray())
-        if (view->device.breakpoint == m_focused)
-            target = view;
+    previewCanvasWV *target = m_focused ? deviceForBreakpoint(m_focused) : nullptr;
     if (!target)
         return;
     stopFocusReset();

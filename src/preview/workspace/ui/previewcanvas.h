@@ -137,6 +137,7 @@ private:
     void showNotification(const QString &text);
     void followLink(previewCanvasWV *from, const QUrl &url);
     void stopFocusReset();
+    previewCanvasWV *deviceForBreakpoint(int breakpoint) const; // the last such device
 
     QWebEngineProfile *m_profile = nullptr;
     QLineEdit *m_address = nullptr;
