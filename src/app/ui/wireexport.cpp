@@ -251,6 +251,8 @@ std::optional<QString> ExportController::exportDialog(bool useDefaultLocation)
     request.message = tr("Select a location to save your exported project.");
     request.proposedName = suggested;
     request.folder = start;
+    // The site goes into the folder named: the last export's may be chosen again.
+    request.folders = true;
     const QString chosen = FilePanels::instance()->chooseSaveLocation(request);
     if (chosen.isEmpty())
         return std::nullopt;

@@ -128,8 +128,9 @@ TEST(WordpressManager, addingTypingAndTheTakenNameWarning)
     EXPECT_FALSE(site.manager.removeBtn->isEnabled());
 }
 
-// A value typed less than half a second before the user adds a record or
-// picks another row is not lost, nor written into the other record.
+// A value typed less than half a second before the user adds a record,
+// picks another row, leaves the field or has the lists shown again is not
+// lost, nor written into another record or another project's lists.
 TEST(WordpressManager, aValueTypedJustBeforeAddingOrPickingAnotherRowIsKept)
 {
     WordpressManagerSite site;
@@ -157,6 +158,26 @@ TEST(WordpressManager, aValueTypedJustBeforeAddingOrPickingAnotherRowIsKept)
     for (int i = 0; i < 100 && site.project.lists[0].at(1).toMap().value(QStringLiteral("desc")) != QStringLiteral("Sweet"); ++i)
         QTest::qWait(10);
     EXPECT_EQ(site.project.lists[0].at(1).toMap().value(QStringLiteral("desc")).toString(), QStringLiteral("Sweet"));
+
+    // The lists shown again for the same project (the menu item chosen
+    // again, its content shown again): the value typed just before goes in.
+    site.type(site.manager.nameTextField, QStringLiteral("Elderberry"));
+    site.manager.refreshTable();
+    EXPECT_EQ(site.project.names(0), (QStringList{QStringLiteral("Cherry"), QStringLiteral("Elderberry")}));
+    // Going to another window (the document's tabs, say) writes it at once.
+    site.type(site.manager.nameTextField, QStringLiteral("Fig"));
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    EXPECT_EQ(site.project.names(0), (QStringList{QStringLiteral("Cherry"), QStringLiteral("Fig")}));
+    // Another project shown: a value typed for the one before is not
+    // written into its lists.
+    site.type(site.manager.nameTextField, QStringLiteral("Grape"));
+    site.projectID = QStringLiteral("P2");
+    site.manager.refreshTable();
+    QTest::qWait(700);
+    EXPECT_EQ(site.project.names(0), (QStringList{QStringLiteral("Cherry"), QStringLiteral("Fig")}));
 }
 
 // The edit form opens beside its row: after "+", and on a double-click of a

@@ -247,8 +247,12 @@ wpCustomDataManager::wpCustomDataManager(wordpressdata::Host host, std::function
         {nameTextField, QStringLiteral("name")},     {nameMultiTextField, QStringLiteral("name-multi")},
         {descTextField, QStringLiteral("desc")},     {menuIconField, QStringLiteral("icon")},
         {customizerValueField, QStringLiteral("default-value")}};
-    for (const auto &[f, key] : fields)
+    for (const auto &[f, key] : fields) {
         connect(f, &QLineEdit::textEdited, this, [this, f = f, key = key] { textEdited(f, key); });
+        // Leaving the field (for another window, say the document's tabs)
+        // writes what was typed at once.
+        connect(f, &QLineEdit::editingFinished, this, &wpCustomDataManager::flushPendingEdit);
+    }
     connect(menuPositionPopBtn, qOverload<int>(&QComboBox::activated), this, [this](int index) {
         writeValue(QStringLiteral("position"), QString::number(menuPositionPopBtn->itemData(index).toInt()), selectedRow());
     });
@@ -356,8 +360,11 @@ void wpCustomDataManager::hideEvent(QHideEvent *event)
 
 void wpCustomDataManager::refreshTable()
 {
-    // The lists may be another project's now: a value typed for the one shown
-    // before is not written into them.
+    // A value typed for the project shown goes in before its lists are read
+    // again; the lists may be another project's now, and a value typed for
+    // the one shown before is not written into them.
+    if (m_editTimer.isActive() && m_pendingProject == (m_projectID ? m_projectID() : QString()))
+        flushPendingEdit();
     m_editTimer.stop();
     const int row = selectedRow();
     QSignalBlocker block(customDataTable);
@@ -476,6 +483,7 @@ void wpCustomDataManager::textEdited(QLineEdit *field, const QString &key)
     }
     m_pendingKey = key;
     m_pendingValue = text;
+    m_pendingProject = m_projectID ? m_projectID() : QString();
     m_pendingRow = selectedRow();
     m_editTimer.start();
 }

@@ -83,6 +83,8 @@ private:
     QUndoStack *m_undo = nullptr;
     QTimer m_editTimer;
     QString m_pendingKey, m_pendingValue;
+    // The project the pending value was typed for.
+    QString m_pendingProject;
     int m_pendingRow = -1;
     bool m_filling = false;
     QPointer<QWidget> m_watchedWindow; // the window the open form keeps beside
