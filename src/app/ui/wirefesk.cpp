@@ -131,14 +131,15 @@ void wireComponentWindows(mainAppWindow &window, ComponentDocument &components)
                          MissingFeskWindow *missing = missingWindow();
                          if (!missing || !win || projectID != win->document().activeOpenProjectID())
                              return;
-                         if (!missing->isVisible())
+                         if (!missing->isVisible() && !missing->isAwayWhileInactive())
                              showCentredOver(missing, win);
                          missing->refreshTable(comp->missingComponents(projectID));
                      });
     QObject::connect(&components, &ComponentDocument::missingComponentsChanged, &window,
                      [win, comp](const QString &projectID) {
                          MissingFeskWindow *missing = win ? win->findChild<MissingFeskWindow *>() : nullptr;
-                         if (missing && missing->isVisible() && projectID == win->document().activeOpenProjectID())
+                         if (missing && (missing->isVisible() || missing->isAwayWhileInactive())
+                             && projectID == win->document().activeOpenProjectID())
                              missing->refreshTable(comp->missingComponents(projectID));
                      });
     QObject::connect(&components, &ComponentDocument::updatesFound, &window, [win, comp](const QVariantList &updates) {

@@ -3,6 +3,7 @@
 #include "components/feskupdates.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
@@ -51,12 +52,26 @@ MissingFeskWindow::MissingFeskWindow(QWidget *parent)
     layout->addWidget(m_table, 1);
     layout->addWidget(m_count);
     resize(360, 300);
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, &MissingFeskWindow::applicationStateChanged);
+}
+
+void MissingFeskWindow::applicationStateChanged(Qt::ApplicationState state)
+{
+    if (state != Qt::ApplicationActive && isVisible()) {
+        m_away = true;
+        hide();
+    } else if (state == Qt::ApplicationActive && m_away) {
+        m_away = false;
+        show();
+        raise();
+    }
 }
 
 void MissingFeskWindow::refreshTable(const QVariantList &missing)
 {
     m_table->clear();
     if (missing.isEmpty()) {
+        m_away = false;
         close();
         return;
     }

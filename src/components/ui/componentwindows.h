@@ -13,7 +13,7 @@ namespace zunds {
 // The list of the custom components a project uses that are not installed:
 // "Remove" (context menu) takes the selected ones out of the project's list,
 // a row's button searches the store for its name. It closes itself when the
-// list is empty.
+// list is empty, and steps aside while the program is in the background.
 class MissingFeskWindow : public QWidget
 {
     Q_OBJECT
@@ -28,14 +28,19 @@ public:
     // The selected rows' ids, highest row first.
     QStringList selectedIDs() const;
     void removeSelected();
+    // Shown, but hidden until the program is active again.
+    bool isAwayWhileInactive() const { return m_away; }
 
 Q_SIGNALS:
     void removeFromProject(const QStringList &ids);
     void searchStore(const QString &query);
 
 private:
+    void applicationStateChanged(Qt::ApplicationState state);
+
     QListWidget *m_table;
     QLabel *m_count;
+    bool m_away = false;
 };
 
 // The instances of the open project whose installed component is newer than

@@ -850,6 +850,12 @@ TEST_F(ComponentRoad, AProjectUsingAComponentThatIsNotInstalledListsIt)
     EXPECT_EQ(missing->countLabel()->text(), QStringLiteral("1 Missing"));
     EXPECT_LE((missing->frameGeometry().center() - again.frameGeometry().center()).manhattanLength(), 4)
         << "centred over the document window";
+    // It steps aside while the program is in the background and comes back with it.
+    Q_EMIT qApp->applicationStateChanged(Qt::ApplicationInactive);
+    EXPECT_FALSE(missing->isVisible()) << "hidden while the program is inactive";
+    Q_EMIT qApp->applicationStateChanged(Qt::ApplicationActive);
+    EXPECT_TRUE(missing->isVisible()) << "shown again when the program is active";
+    EXPECT_EQ(missing->table()->count(), 1);
     // The row's Search looks the component up in the store in the browser.
     test::RecordingWorkspace desktop;
     QWidget *row = missing->table()->itemWidget(missing->table()->item(0));

@@ -34,6 +34,7 @@
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -75,7 +76,8 @@ bool installFixtureComponent()
                       feskRoadControl("textfield", "x\" onfocus=\"alert(1)", "", "Bad"),
                       feskRoadControl("button", "ok", "alert(document.cookie)//", "Bad"),
                       feskRoadControl("stepperfield", "count", "countChanged", "Count"),
-                      feskRoadControl("imagewell", "pic", "", "Picture")}},
+                      feskRoadControl("imagewell", "pic", "", "Picture"),
+                      feskRoadControl("divider", "rule", "", "")}},
         {QStringLiteral("helpURL"), QStringLiteral("https://help.invalid/gallery")},
         {QStringLiteral("hideInteractionControls"), true}};
     QFile dataFile(folder + QStringLiteral("/data.fesk"));
@@ -185,6 +187,7 @@ TEST_F(FeskRoad, AnInstalledComponentBuildsItsControlsAndItsScriptAnswers)
     // Hostile names built nothing.
     EXPECT_EQ(control<QLineEdit>("ok"), nullptr);
     EXPECT_EQ(panel->customFeskView()->findChildren<QPushButton *>(QString(), Qt::FindDirectChildrenOnly).size(), 0);
+    EXPECT_NE(panel->customFeskView()->findChild<QFrame *>(QStringLiteral("sidebarDivider")), nullptr);
     // Title first: the tab is the cursor minus 5.
     EXPECT_EQ(panel->tabHeight(), panel->layoutCursor() - 5);
     // The component opts out of the custom interaction section.

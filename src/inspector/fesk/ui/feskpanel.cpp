@@ -650,9 +650,9 @@ QWidget *FeskPanel::makeDivider(const FeskPieceSpec &spec)
 {
     auto *line = new QFrame(m_view);
     line->setFrameShape(QFrame::HLine);
-    line->setObjectName(QStringLiteral("splitViewDivider"));
+    line->setObjectName(QStringLiteral("sidebarDivider"));
     // Grey, or white at 0.1 in the dark interface, set as it is made.
-    line->setStyleSheet(QStringLiteral("QFrame#splitViewDivider { border: none; background: %1; }")
+    line->setStyleSheet(QStringLiteral("QFrame#sidebarDivider { border: none; background: %1; }")
                             .arg(appDarkMode() ? QStringLiteral("rgba(255, 255, 255, 0.1)")
                                                : QStringLiteral("rgb(179, 178, 179)")));
     line->setFixedHeight(1);
