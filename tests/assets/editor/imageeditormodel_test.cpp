@@ -2,6 +2,7 @@
 // flips, quality, adjustments and crops with their undo steps, and saving.
 #include "assets/codecs/imagedecoder.h"
 #include "assets/editor/imageeditormodel.h"
+#include "../halfpicture.h"
 #include "support/uitesthelpers.h"
 
 #include <QDir>
@@ -15,17 +16,9 @@ using namespace zunds::test;
 
 namespace {
 
-// A picture whose left half is red and right half blue, so crops and flips show.
 QString writePicture(const QString &path, QSize size)
 {
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::blue);
-    for (int y = 0; y < size.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        std::fill(line, line + size.width() / 2, qRgb(255, 0, 0));
-    }
-    image.save(path, nullptr, 90);
-    return path;
+    return writeHalvesPicture(path, size, 90);
 }
 
 struct EditorFixture : ::testing::Test

@@ -3,6 +3,7 @@
 // eye, Remove and Reset with the window's undo keys; the crop's ratio pop-up
 // and Escape; and, on a real X display, a row dragged into another order.
 #include "app/shell/ui/toolwindow.h"
+#include "../halfpicture.h"
 #include "assets/editor/imageeditormodel.h"
 #include "assets/editor/ui/adjustmenttable.h"
 #include "assets/editor/ui/editorcanvas.h"
@@ -34,19 +35,6 @@ using namespace zunds;
 using namespace zunds::test;
 
 namespace {
-
-// Left half red, right half blue.
-QString writeHalves(const QString &path, QSize size)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::blue);
-    for (int y = 0; y < size.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        std::fill(line, line + size.width() / 2, qRgb(255, 0, 0));
-    }
-    image.save(path, "png");
-    return path;
-}
 
 struct EditorControls : ::testing::Test
 {
@@ -87,7 +75,7 @@ struct EditorControls : ::testing::Test
     bool idle() { return waitUntil([this] { return !model->working(); }); }
     void load(QSize size)
     {
-        model->setTargetImage(writeHalves(dir.filePath(QStringLiteral("halves.png")), size));
+        model->setTargetImage(writeHalvesPicture(dir.filePath(QStringLiteral("halves.png")), size));
         ASSERT_TRUE(waitUntil([this] { return model->hasImage() && !model->working(); }));
     }
     void add(const char *title)
