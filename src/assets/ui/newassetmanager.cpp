@@ -134,6 +134,22 @@ newAssetManager::newAssetManager(AssetManagerModel &model, QWidget *parent) : QW
 
 newAssetManager::~newAssetManager() = default;
 
+int newAssetManager::openingWidth() const
+{
+    const SplitLayoutConfig &limits = m_split->config;
+    // The toolbar's fields may have grown since its layouts last measured
+    // them (a window never shown is not told).
+    QWidget *middle = m_split->mainPane();
+    for (QLayout *layout : middle->findChildren<QLayout *>())
+        layout->invalidate();
+    int width = middle->minimumSizeHint().width();
+    if (m_split->showLeftPane())
+        width += std::max(m_split->leftWidth(), int(limits.leftMinWidth)) + m_split->handleWidth();
+    if (m_split->showRightPane())
+        width += std::max(m_split->rightWidth(), int(limits.rightMinWidth)) + m_split->handleWidth();
+    return width;
+}
+
 void newAssetManager::toggleLeftSidebar()
 {
     m_split->toggleLeftSidebar(!m_split->showLeftPane());

@@ -78,6 +78,9 @@ public:
     assetManagerSelectBtn *selectButton() const { return m_select; }
     QWidget *editSidebar() const { return m_sidebar; }
     appSplitView *splitView() const { return m_split; }
+    // The width at which the shown sidebars keep their widths beside
+    // everything the grid's toolbar needs.
+    int openingWidth() const;
     // The group sidebar and the edit sidebar: shown or hidden, remembered.
     void toggleLeftSidebar();
     void showLeftSidebar();
