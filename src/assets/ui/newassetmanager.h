@@ -195,6 +195,8 @@ private:
     QComboBox *m_order = nullptr;
     QCheckBox *m_manage = nullptr;
     QToolButton *m_layoutToggle = nullptr;
+    QToolButton *m_smaller = nullptr;
+    QToolButton *m_larger = nullptr;
     QSlider *m_sizeSlider = nullptr;
     appAssetCollectionView *m_grid = nullptr;
     AssetGridModel *m_gridModel = nullptr;
