@@ -21,6 +21,7 @@
 
 #include <QDialog>
 #include <QLineEdit>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace zunds {
@@ -119,9 +120,15 @@ newAssetManager &AssetWindows::assetManager()
             shell->removeWindowDimmingWhenDragsLeave(m_manager);
             shell->hideDropWindowsAfterDropsOn(m_manager);
         }
-        m_managerWindow->resize(1000, 620);
         connect(m_manager, &newAssetManager::unusedAssetsRequested, this, &AssetWindows::getUnusedAssets);
         m_assets->manager().refreshLibrary(m_window.projectTabs().live().state.activeAssetGroup);
+        // Wide enough that the toolbar, its search field showing the whole
+        // placeholder, does not squeeze the sidebars; never wider than a
+        // screen that holds the usual width.
+        int width = std::max(1000, m_manager->openingWidth());
+        if (const QScreen *screen = m_window.screen(); screen && screen->availableGeometry().width() >= 1000)
+            width = std::min(width, screen->availableGeometry().width());
+        m_managerWindow->resize(width, 620);
     }
     return *m_manager;
 }

@@ -255,7 +255,7 @@ void newAssetManager::showSidebarFor()
     } else {
         m_preview->setAccessibleName(QString());
     }
-    m_preview->setPixmap(picture);
+    m_preview->setPicture(picture);
     if (picture.isNull())
         m_preview->setText(n > 1 ? tr("Multiple Selection") : ext.toUpper());
     m_previewBackdropKind = record ? assetText(*record, QStringLiteral("bgcolor")) : QStringLiteral("dark");

@@ -3,6 +3,7 @@
 #include <QDragEnterEvent>
 #include <QFileInfo>
 #include <QMimeData>
+#include <QResizeEvent>
 
 namespace zunds {
 
@@ -11,6 +12,7 @@ assetManagerPreviewView::assetManagerPreviewView(QWidget *parent) : QLabel(paren
     setAcceptDrops(true);
     setAlignment(Qt::AlignCenter);
     setMinimumHeight(140);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_warning->setStyleSheet(QStringLiteral("background: rgb(190,33,47); color: white; border-radius: 6px; padding: 2px 6px;"));
     m_warning->hide();
 }
@@ -56,9 +58,31 @@ void assetManagerPreviewView::dropEvent(QDropEvent *event)
     event->ignore();
 }
 
+void assetManagerPreviewView::setPicture(const QPixmap &picture)
+{
+    m_picture = picture;
+    showPicture();
+}
+
+void assetManagerPreviewView::showPicture()
+{
+    if (m_picture.isNull()) {
+        clear();
+        return;
+    }
+    // Only the width is fitted: the height follows it, so nothing loops.
+    const int room = contentsRect().width();
+    if (room > 0 && m_picture.width() > room)
+        setPixmap(m_picture.scaledToWidth(room, Qt::SmoothTransformation));
+    else
+        setPixmap(m_picture);
+}
+
 void assetManagerPreviewView::resizeEvent(QResizeEvent *event)
 {
     QLabel::resizeEvent(event);
+    if (!m_picture.isNull() && event->size().width() != event->oldSize().width())
+        showPicture();
     m_warning->adjustSize();
     m_warning->move((width() - m_warning->width()) / 2, height() - m_warning->height() - 6);
 }

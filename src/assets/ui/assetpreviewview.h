@@ -17,6 +17,9 @@ public:
     QString supportedFileExt;
     QString dropFileURL; // the last accepted file
     QLabel *warningLabel() const { return m_warning; }
+    // Shows the picture, made smaller to the view's width when it is wider;
+    // the view takes its width from the sidebar, never from the picture.
+    void setPicture(const QPixmap &picture);
 
 Q_SIGNALS:
     void fileDropped(const QString &path);
@@ -28,7 +31,10 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void showPicture();
+
     QLabel *m_warning;
+    QPixmap m_picture;
 };
 
 } // namespace zunds

@@ -134,6 +134,22 @@ newAssetManager::newAssetManager(AssetManagerModel &model, QWidget *parent) : QW
 
 newAssetManager::~newAssetManager() = default;
 
+int newAssetManager::openingWidth() const
+{
+    const SplitLayoutConfig &limits = m_split->config;
+    // The toolbar's fields may have grown since its layouts last measured
+    // them (a window never shown is not told).
+    QWidget *middle = m_split->mainPane();
+    for (QLayout *layout : middle->findChildren<QLayout *>())
+        layout->invalidate();
+    int width = middle->minimumSizeHint().width();
+    if (m_split->showLeftPane())
+        width += std::max(m_split->leftWidth(), int(limits.leftMinWidth)) + m_split->handleWidth();
+    if (m_split->showRightPane())
+        width += std::max(m_split->rightWidth(), int(limits.rightMinWidth)) + m_split->handleWidth();
+    return width;
+}
+
 void newAssetManager::toggleLeftSidebar()
 {
     m_split->toggleLeftSidebar(!m_split->showLeftPane());
@@ -309,12 +325,12 @@ void newAssetManager::buildToolbar(QWidget *pane)
     m_layoutToggle = new QToolButton(pane);
     setAppIcon(m_layoutToggle, QStringLiteral("bars"), tr("Layout"));
     m_layoutToggle->setToolTip(tr("Layout"));
-    auto *smaller = new QToolButton(pane);
+    auto *smaller = m_smaller = new QToolButton(pane);
     setAppIcon(smaller, QStringLiteral("th"), tr("Smaller"));
     m_sizeSlider = new QSlider(Qt::Horizontal, pane);
     m_sizeSlider->setRange(76, 300);
     m_sizeSlider->setFixedWidth(90);
-    auto *larger = new QToolButton(pane);
+    auto *larger = m_larger = new QToolButton(pane);
     setAppIcon(larger, QStringLiteral("th-large"), tr("Larger"));
     auto *leftToggle = new QToolButton(pane);
     leftToggle->setObjectName(QStringLiteral("toggleLeftSidebarBtn"));
@@ -674,6 +690,16 @@ void newAssetManager::setLayout(bool list)
     m_tile->listLayout = list;
     m_sizeSlider->setMinimum(list ? 32 : 76);
     setAppIcon(m_layoutToggle, list ? QStringLiteral("th") : QStringLiteral("bars"), tr("Layout"));
+    // The size buttons show what they size: rows in the list, tiles in the
+    // grid, the smaller one drawn smaller.
+    const QString smallerGlyph = list ? QStringLiteral("bars") : QStringLiteral("th");
+    const QString largerGlyph = list ? QStringLiteral("bars") : QStringLiteral("th-large");
+    setAppIcon(m_smaller, smallerGlyph, tr("Smaller"));
+    setAppIcon(m_larger, largerGlyph, tr("Larger"));
+    m_smaller->setProperty("appGlyph", smallerGlyph);
+    m_larger->setProperty("appGlyph", largerGlyph);
+    const QSize usual = m_larger->iconSize();
+    m_smaller->setIconSize(list ? usual * 0.65 : usual);
     Preferences().setBool(QStringLiteral("asset_library_layout"), list);
     setTileSize(std::max(m_sizeSlider->minimum(), m_grid->itemSize().height()));
 }

@@ -78,6 +78,9 @@ public:
     assetManagerSelectBtn *selectButton() const { return m_select; }
     QWidget *editSidebar() const { return m_sidebar; }
     appSplitView *splitView() const { return m_split; }
+    // The width at which the shown sidebars keep their widths beside
+    // everything the grid's toolbar needs.
+    int openingWidth() const;
     // The group sidebar and the edit sidebar: shown or hidden, remembered.
     void toggleLeftSidebar();
     void showLeftSidebar();
@@ -192,6 +195,8 @@ private:
     QComboBox *m_order = nullptr;
     QCheckBox *m_manage = nullptr;
     QToolButton *m_layoutToggle = nullptr;
+    QToolButton *m_smaller = nullptr;
+    QToolButton *m_larger = nullptr;
     QSlider *m_sizeSlider = nullptr;
     appAssetCollectionView *m_grid = nullptr;
     AssetGridModel *m_gridModel = nullptr;

@@ -7,6 +7,7 @@
 #include "colours/colourtext.h"
 #include "colours/swatchcss.h"
 #include "colours/ui/swatchtiles.h"
+#include "controls/appicons.h"
 #include "controls/controltheme.h"
 #include "controls/ui/appassetcollectionview.h"
 #include "controls/ui/appmenuitem.h"
@@ -129,6 +130,8 @@ void colorManager::reloadSets()
     m_reloadingSets = true;
     m_setModel->clear();
     const bool dark = appDarkMode();
+    const QColor symbolTint = dark ? palette().color(QPalette::WindowText)
+                                   : palette().color(QPalette::Disabled, QPalette::WindowText);
     for (const archive::Value &entry : m_model.displayedSets()) {
         const bool all = colourSetID(entry) == kColourSetAll;
         auto *item = new QStandardItem(colourSetName(entry));
@@ -139,7 +142,9 @@ void colorManager::reloadSets()
         item->setText(colourSetName(entry));
         item->setToolTip(colourSetName(entry));
         item->setAccessibleDescription(tr("Set"));
-        item->setIcon(QIcon::fromTheme(all ? QStringLiteral("view-grid") : QStringLiteral("folder")));
+        // "All" shows a grid, every set a folder: the secondary text colour,
+        // or the text colour in the dark theme.
+        item->setIcon(appIcon(all ? QStringLiteral("th-large") : QStringLiteral("folder"), symbolTint));
         item->setForeground(dark ? QColor(255, 255, 255, 220) : QColor(0, 0, 0, 220));
         m_setModel->appendRow(item);
     }

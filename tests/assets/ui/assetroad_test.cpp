@@ -24,7 +24,10 @@
 #include "support/scriptedprompter.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QImage>
 #include <QMimeData>
 #include <QSignalSpy>
@@ -350,7 +353,25 @@ TEST_F(AssetRoad, TheMenuCommandsReachTheAssetWindowsAndOperations)
     EXPECT_EQ(action("openAssetManager")->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_2));
     action("openAssetManager")->trigger();
     AssetWindows *assets = AssetWindows::of(window);
-    EXPECT_TRUE(assets->assetManagerWindow() && assets->assetManagerWindow()->isVisible());
+    ASSERT_TRUE(assets->assetManagerWindow() && assets->assetManagerWindow()->isVisible());
+
+    // It opens wide enough for its edit pane beside the toolbar: a clicked
+    // tile's name field and edit button show whole, with no sideways scrolling.
+    newAssetManager &manager = assets->assetManager();
+    manager.model().filterAssetGroup(kAllAssetGroup);
+    appAssetCollectionView *grid = manager.assetGrid();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, 0)).center());
+    auto *pane = qobject_cast<QScrollArea *>(manager.editSidebar());
+    ASSERT_NE(pane, nullptr);
+    auto *edit = pane->findChild<QPushButton *>(QStringLiteral("assetActionBtn"));
+    auto *name = pane->findChild<QLineEdit *>(QStringLiteral("nameField"));
+    ASSERT_TRUE(edit && name);
+    ASSERT_TRUE(waitUntil([&] { return edit->isVisible(); }));
+    EXPECT_TRUE(waitUntil([&] { return !pane->horizontalScrollBar()->isVisible(); }));
+    for (QWidget *control : {static_cast<QWidget *>(edit), static_cast<QWidget *>(name)})
+        EXPECT_TRUE(pane->viewport()->rect().contains(QRect(control->mapTo(pane->viewport(), QPoint(0, 0)), control->size())))
+            << control->objectName().toStdString();
+    EXPECT_GE(pane->width(), 240) << "the edit pane's own minimum";
 
     // Embed All asks first; declining changes nothing.
     prompter.questionAnswers = {false};

@@ -332,6 +332,10 @@ TEST_F(AssetSidebar, TileSizeLayoutAndOrderFromTheToolbar)
     ASSERT_TRUE(grid->listLayout());
     EXPECT_TRUE(Preferences().boolValue(QStringLiteral("asset_library_layout")));
     EXPECT_EQ(slider->minimum(), 32);
+    // In the list both size buttons show rows, the smaller one smaller.
+    EXPECT_EQ(smaller->property("appGlyph").toString(), QStringLiteral("bars"));
+    EXPECT_EQ(larger->property("appGlyph").toString(), QStringLiteral("bars"));
+    EXPECT_LT(smaller->iconSize().width(), larger->iconSize().width());
     while (slider->value() > slider->minimum())
         QTest::mouseClick(smaller, Qt::LeftButton);
     EXPECT_EQ(grid->itemSize().height(), 32);
@@ -341,6 +345,9 @@ TEST_F(AssetSidebar, TileSizeLayoutAndOrderFromTheToolbar)
     EXPECT_FALSE(Preferences().boolValue(QStringLiteral("asset_library_layout")));
     EXPECT_EQ(grid->itemSize(), QSize(76, 76));
     EXPECT_EQ(slider->minimum(), 76);
+    EXPECT_EQ(smaller->property("appGlyph").toString(), QStringLiteral("th"));
+    EXPECT_EQ(larger->property("appGlyph").toString(), QStringLiteral("th-large"));
+    EXPECT_EQ(smaller->iconSize(), larger->iconSize());
 
     QComboBox *order = nullptr;
     for (QComboBox *box : view().findChildren<QComboBox *>())

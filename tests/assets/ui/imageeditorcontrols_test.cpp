@@ -23,6 +23,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -173,6 +175,17 @@ TEST_F(EditorControls, EyesRemoveAndResetChangeWhatThePreviewShows)
     EXPECT_EQ(field(0), nullptr);
     EXPECT_TRUE(grey(left()));
     EXPECT_TRUE(button("resetFilterBtn")->isEnabled());
+    // Reset says what it is, and the control column fits beside the picture:
+    // no sideways scrolling, the last tool of the top row whole.
+    EXPECT_EQ(button("resetFilterBtn")->text(), QStringLiteral("Reset"));
+    EXPECT_EQ(button("resetFilterBtn")->toolTip(), QStringLiteral("Removes all image adjustments."));
+    auto *controls = editor->findChild<QScrollArea *>();
+    ASSERT_NE(controls, nullptr);
+    EXPECT_FALSE(controls->horizontalScrollBar()->isVisible());
+    QToolButton *flipV = button("flipVertically");
+    ASSERT_NE(flipV, nullptr);
+    EXPECT_TRUE(controls->viewport()->rect().contains(
+        QRect(flipV->mapTo(controls->viewport(), QPoint(0, 0)), flipV->size())));
 
     // The row's eye hides its adjustment, and keeps showing so after the rows are rebuilt.
     QTest::mouseClick(eye(0), Qt::LeftButton);

@@ -281,6 +281,13 @@ TEST(ColourManagerWindow, OpensFromTheMenuAndEditsTheSelectedElementsColour)
     ASSERT_TRUE(setMenu);
     EXPECT_NE(actionTitled(setMenu.get(), QStringLiteral("Rename")), nullptr);
     EXPECT_NE(actionTitled(setMenu.get(), QStringLiteral("Delete")), nullptr);
+    // Each row shows its symbol, a grid for "All" and a folder for a set,
+    // whatever icon theme the desktop has.
+    const QIcon allSymbol = manager->setModel()->item(0)->icon();
+    const QIcon setSymbol = manager->setModel()->item(1)->icon();
+    ASSERT_FALSE(allSymbol.isNull());
+    ASSERT_FALSE(setSymbol.isNull());
+    EXPECT_NE(allSymbol.pixmap(16).toImage(), setSymbol.pixmap(16).toImage());
 
     // Deleting the swatch takes it off the element.
     model.setSelectedSetRow(0);

@@ -282,7 +282,9 @@ QWidget *imageEditor::buildControls()
     m_removeFilter = toolButton(QStringLiteral("minus"), tr("Remove Selected Adjustment"), panel);
     m_removeFilter->setObjectName(QStringLiteral("removeFilterBtn"));
     m_removeFilter->setEnabled(false);
-    m_resetFilter = toolButton(tr("Reset"), tr("Removes all image adjustments."), panel);
+    m_resetFilter = new QToolButton(panel);
+    m_resetFilter->setText(tr("Reset"));
+    m_resetFilter->setToolTip(tr("Removes all image adjustments."));
     m_resetFilter->setObjectName(QStringLiteral("resetFilterBtn"));
     m_resetFilter->setEnabled(false);
     m_master = toolButton(QStringLiteral("eye"), tr("Toggle visibility of all adjustments."), panel);
