@@ -153,7 +153,24 @@ codePageWKWebView::codePageWKWebView(Profile profile, QWidget *parent)
         else if (!ok)
             qCInfo(lcCodeView).noquote() << "load of" << url().toString(QUrl::RemoveQuery) << "did not finish";
     });
+}
+
+void codePageWKWebView::loadStartPage()
+{
+    if (m_pageRequested)
+        return;
+    m_pageRequested = true;
+    m_loading = true;
     load(startPageURL());
+}
+
+void codePageWKWebView::showEvent(QShowEvent *event)
+{
+    // The start page (the editor script on an empty page) loads when the
+    // view first shows without a preview: every canvas has a code-page view,
+    // most never show, and a page loaded at start competes with the canvas's.
+    loadStartPage();
+    WebCanvasView::showEvent(event);
 }
 
 codePageWKWebView::~codePageWKWebView()
@@ -215,6 +232,7 @@ void codePageWKWebView::showPreviewDocument(const QString &document)
         m_waitingPreview = url;
         return;
     }
+    m_pageRequested = true;
     m_loading = true;
     load(url);
 }
