@@ -19,6 +19,7 @@
 #include <QLoggingCategory>
 #include <QMimeData>
 #include <QMimeDatabase>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEngineProfile>
 #include <QWebEngineUrlRequestJob>
@@ -169,7 +170,10 @@ void codePageWKWebView::showEvent(QShowEvent *event)
     // The start page (the editor script on an empty page) loads when the
     // view first shows without a preview: every canvas has a code-page view,
     // most never show, and a page loaded at start competes with the canvas's.
-    loadStartPage();
+    // A code page shown asks for its preview right after the view shows: it
+    // then loads at once, not after a start page.
+    if (!m_pageRequested)
+        QTimer::singleShot(0, this, &codePageWKWebView::loadStartPage);
     WebCanvasView::showEvent(event);
 }
 
