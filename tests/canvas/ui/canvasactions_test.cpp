@@ -41,6 +41,7 @@
 #include <QDialog>
 #include <QImage>
 #include <QUrl>
+#include <QWebEngineView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QResizeEvent>
@@ -507,6 +508,12 @@ private:
 
 TEST_F(CanvasActions, WriterModeEditsReachTheSavedFile)
 {
+    // Until first used, no web view of the window but the canvas has loaded a page.
+    QStringList loaded;
+    for (QWebEngineView *view : window.findChildren<QWebEngineView *>())
+        if (view != window.WKwebCanvas() && !view->url().isEmpty())
+            loaded << view->objectName() + QLatin1Char(' ') + view->url().toString();
+    EXPECT_EQ(loaded, QStringList());
     QMenu *menu = rightClick(QStringLiteral("#text"));
     ASSERT_NE(menu, nullptr);
     actionNamed(menu, QStringLiteral("Edit in Writer Mode"))->trigger();

@@ -377,6 +377,7 @@ std::map<QString, QSet<QString>> pageGlobals()
     keep(kFeskPreview, globalsWhenLoaded(feskPreview, [] {}));
     // The code-page editor, on the page every code-page view starts with.
     codePageWKWebView code;
+    code.loadStartPage();
     waitUntil([&] { return code.url() == codePageWKWebView::startPageURL() && !code.isLoading(); });
     waitUntil([&] { return evaluateNow(code, QStringLiteral("typeof restoreSelection")).toString() == u"function"; });
     keep(kCodePage, evaluateNow(code, QString::fromLatin1(kGlobalFunctions)).toStringList());

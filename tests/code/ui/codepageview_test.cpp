@@ -92,6 +92,7 @@ TEST(CodePageView, APreviewAskedForDuringTheStartPageLoadsAndIsReported)
     codePageWKWebView view;
     view.resize(600, 400);
     view.show();
+    view.loadStartPage();
     QStringList finished;
     QObject::connect(&view, &QWebEngineView::loadFinished, &view,
                      [&](bool ok) { finished << (ok ? view.url().path() : QStringLiteral("failed")); });

@@ -175,6 +175,12 @@ TEST(FeskBuilder, CreateSaveDuplicateRemoveAndPackFromTheWindow)
     // Template values over several lines are kept as written.
     const QString values = QStringLiteral("{\"attr\":\"a\",\"value\":\"x\",\"template\":\"t.js\"},\n"
                                           "{\"attr\":\"b\",\"value\":\"y\",\"template\":\"t.js\"},");
+    // A click on its tab first, as the user does before typing: the field loads when it first shows.
+    QTabBar *bar = builder->findChild<QTabWidget *>()->tabBar();
+    for (int i = 0; i < bar->count(); ++i)
+        if (bar->tabText(i) == QStringLiteral("Template Values"))
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
+    ASSERT_TRUE(builder->templateValuesField()->isVisible());
     ASSERT_TRUE(waitUntil([&] { return builder->templateValuesField()->isReady(); }));
     builder->templateValuesField()->replaceContent(values);
     ASSERT_TRUE(waitUntil([&] { return builder->templateValuesField()->text() == values; }));

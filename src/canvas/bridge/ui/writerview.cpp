@@ -65,7 +65,14 @@ writerView::writerView(QWidget *parent)
             executeJS(std::exchange(m_pendingContent, QString()));
     });
     connect(&ControlTheme::instance(), &ControlTheme::changeAppColour, this, &writerView::setTheme);
-    m_web->load(writerPageUrl());
+}
+
+void writerView::loadPage()
+{
+    // Loaded on first use: most runs never enter writer mode, and a page
+    // loaded at start competes with the canvas's.
+    if (!std::exchange(m_pageRequested, true))
+        m_web->load(writerPageUrl());
 }
 
 QUrl writerView::writerPageUrl()
@@ -80,6 +87,8 @@ void writerView::executeJS(const QString &script)
 
 void writerView::setTheme()
 {
+    if (!m_loaded)
+        return;
     executeJS(appDarkMode() ? QStringLiteral("document.body.classList.add('dark-mode');")
                             : QStringLiteral("document.body.classList.remove('dark-mode');"));
 }
@@ -89,10 +98,12 @@ void writerView::setContent(const QString &html, const QString &tagName)
     const QString script = QStringLiteral("setContent(%1,%2);").arg(jsLiteral(html), jsLiteral(tagName));
     // Writer mode may be entered while its page is still loading: the
     // content waits for the page instead of being lost.
-    if (m_loaded)
+    if (m_loaded) {
         executeJS(script);
-    else
+    } else {
         m_pendingContent = script;
+        loadPage();
+    }
 }
 
 void writerView::handleMessage(const QString &name, const QVariant &body)
@@ -138,6 +149,7 @@ void writerView::toggleWriterView()
 void writerView::enter()
 {
     m_on = true;
+    loadPage();
     m_hideTimer->stop();
     if (parentWidget())
         raise();

@@ -40,6 +40,8 @@ public:
     WebCanvasView *writerWebView() const { return m_web; }
     QToolButton *exitBtn() const { return m_exit; }
     static QUrl writerPageUrl();
+    // The writer page is loaded on first entry or content, or by this.
+    void loadPage();
     bool pageLoaded() const { return m_loaded; }
 
     // Shown, or on its way out.
@@ -81,6 +83,7 @@ private:
     QRect m_place;
     QTimer *m_hideTimer = nullptr;
     bool m_loaded = false;
+    bool m_pageRequested = false;
     bool m_on = false;
     // The script of content handed over before the page had loaded.
     QString m_pendingContent;

@@ -19,6 +19,7 @@
 #include <QLoggingCategory>
 #include <QMimeData>
 #include <QMimeDatabase>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEngineProfile>
 #include <QWebEngineUrlRequestJob>
@@ -153,7 +154,27 @@ codePageWKWebView::codePageWKWebView(Profile profile, QWidget *parent)
         else if (!ok)
             qCInfo(lcCodeView).noquote() << "load of" << url().toString(QUrl::RemoveQuery) << "did not finish";
     });
+}
+
+void codePageWKWebView::loadStartPage()
+{
+    if (m_pageRequested)
+        return;
+    m_pageRequested = true;
+    m_loading = true;
     load(startPageURL());
+}
+
+void codePageWKWebView::showEvent(QShowEvent *event)
+{
+    // The start page (the editor script on an empty page) loads when the
+    // view first shows without a preview: every canvas has a code-page view,
+    // most never show, and a page loaded at start competes with the canvas's.
+    // A code page shown asks for its preview right after the view shows: it
+    // then loads at once, not after a start page.
+    if (!m_pageRequested)
+        QTimer::singleShot(0, this, &codePageWKWebView::loadStartPage);
+    WebCanvasView::showEvent(event);
 }
 
 codePageWKWebView::~codePageWKWebView()
@@ -215,6 +236,7 @@ void codePageWKWebView::showPreviewDocument(const QString &document)
         m_waitingPreview = url;
         return;
     }
+    m_pageRequested = true;
     m_loading = true;
     load(url);
 }

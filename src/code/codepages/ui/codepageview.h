@@ -65,7 +65,9 @@ public:
 
     // Shows a preview document (served from memory, any size).
     void showPreviewDocument(const QString &document);
-    // The page every view starts on, and the address previews are served at.
+    // The page every view starts on (loaded when it first shows with no
+    // preview, or by loadStartPage), and the address previews are served at.
+    void loadStartPage();
     static QUrl startPageURL();
     static QUrl previewURL();
     // The view a document window's code page is shown in, from its canvas.
@@ -92,6 +94,7 @@ public Q_SLOTS:
 
 protected:
     bool focusNextPrevChild(bool next) override;
+    void showEvent(QShowEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dragLeaveEvent(QDragLeaveEvent *event) override;
@@ -114,7 +117,9 @@ private:
     // A preview asked for while another load (the start page, or an earlier
     // preview) is under way waits for its end: the engine would take the
     // second load over without reporting its end. Only the newest one waits.
-    bool m_loading = true;
+    bool m_loading = false;
+    // The start page or a preview has been asked for.
+    bool m_pageRequested = false;
     QUrl m_waitingPreview;
     QPointF m_lastRightClickPoint;
     bool m_externalDrag = false;

@@ -18,6 +18,8 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
+#include <utility>
+
 Q_LOGGING_CATEGORY(lcCodeField, "zunds.code.field", QtInfoMsg)
 
 namespace zunds {
@@ -71,7 +73,23 @@ CodeTextField::CodeTextField(QWidget *parent) : QWidget(parent), m_view(new QWeb
     connect(m_bridge, &ScriptMessageBridge::messagePosted, this, &CodeTextField::handleMessage);
     m_dark = darkPalette();
     setEditorFont();
+}
+
+void CodeTextField::loadPage()
+{
+    if (std::exchange(m_pageLoading, true))
+        return;
     m_view->load(LocalFileRoots::fileURL(schemeroot::resources, QStringLiteral("code-editor/index.html")));
+}
+
+void CodeTextField::showEvent(QShowEvent *event)
+{
+    // The page is loaded the first time the field shows: a window holds
+    // fields (the inspector's, the class editor's code mode) that may never
+    // show in a run, and every page loaded at start competes with the
+    // canvas's. Whatever is asked of the field meanwhile waits for it.
+    loadPage();
+    QWidget::showEvent(event);
 }
 
 CodeTextField::~CodeTextField() = default;

@@ -73,6 +73,8 @@ public:
     bool completionOpen() const { return m_completionOpen; }
     QStringList completionItems() const { return m_completionItems; }
 
+    // The editor page is loaded when the field first shows, or by this.
+    void loadPage();
     bool isReady() const { return m_ready; }
     // The page holds the text last given to setText (no load on its way).
     bool textInPage() const { return m_ready && !m_textPending && m_loadsPending == 0; }
@@ -95,6 +97,7 @@ Q_SIGNALS:
 
 protected:
     void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -108,6 +111,7 @@ private:
     QString m_text;
     QString m_pageText; // what the page was last given
     bool m_ready = false;
+    bool m_pageLoading = false;
     bool m_textPending = false;
     QStringList m_waiting;
     int m_syntaxType = HTML;
