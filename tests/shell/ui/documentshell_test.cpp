@@ -245,8 +245,9 @@ TEST(DocumentWindowShell, WindowFrameComesBackOnItsScreen)
 }
 
 // Window > Window Frame Size offers its sizes greyed where they do not fit
-// the screen; one chosen there becomes the window's frame, borders
-// included, centred on the screen, also from a maximised window.
+// the screen, and all of them in full screen; one chosen there becomes the
+// window's frame, borders included, centred on the screen, also from a
+// maximised window.
 TEST(DocumentWindowShell, WindowFrameSizeItemsSizeAndCentreTheFrame)
 {
     mainAppWindow window;
@@ -307,6 +308,30 @@ TEST(DocumentWindowShell, WindowFrameSizeItemsSizeAndCentreTheFrame)
     EXPECT_TRUE(waitUntil([&] { return window.frameGeometry() == centred(fitting.first()); }))
         << qPrintable(frameRectString(window.frameGeometry()));
     EXPECT_FALSE(window.isMaximized());
+
+    // In full screen every size is greyed, and the fitting ones come back
+    // when the window leaves it.
+    auto enabledSizes = [&] {
+        QStringList enabled;
+        sizes->popup(window.geometry().center());
+        if (QTest::qWaitForWindowExposed(sizes))
+            for (QAction *action : sizes->actions())
+                if (action->isEnabled())
+                    enabled << action->text();
+        sizes->hide();
+        return enabled;
+    };
+    QStringList fittingTitles;
+    for (const QSize &size : std::as_const(fitting))
+        fittingTitles << windowFrameSizeTitle(size);
+    QAction *fullScreen = menu->actionForCommand(QStringLiteral("toggleFullScreen"));
+    ASSERT_NE(fullScreen, nullptr);
+    fullScreen->trigger();
+    ASSERT_TRUE(waitUntil([&] { return window.isFullScreen(); }));
+    EXPECT_EQ(enabledSizes(), QStringList());
+    fullScreen->trigger();
+    ASSERT_TRUE(waitUntil([&] { return !window.isFullScreen(); }));
+    EXPECT_EQ(enabledSizes(), fittingTitles);
 }
 
 TEST(DocumentWindowShell, DrawnInLightAndDark)
