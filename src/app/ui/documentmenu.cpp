@@ -199,6 +199,12 @@ void mainAppWindow::setUpMenus()
         "toggleAddFeskButtons",
         [this] { m_shell->toggleDesignCanvasControls(QStringLiteral("hideAddFeskControls")); }, hasProject);
 
+    // Sideways panning of the canvas (wheel, swipe, Shift+wheel) can be
+    // locked; the setting is the program's, not the project's.
+    handlers.set(
+        "toggleHorizontalScroll", [this] { m_shell->toggleHorizontalScroll(); }, {},
+        [] { return Preferences().boolValue(QStringLiteral("lockCanvasHorizontalScroll")); });
+
     // The site's dark variant on the canvas: the project keeps it and saves it.
     handlers.set(
         "toggleDarkSiteMode",

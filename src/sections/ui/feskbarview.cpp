@@ -85,7 +85,7 @@ FeskBarView::FeskBarView(SectionDocument &sections, QWidget *parent)
     close->setToolTip(tr("Close"));
     connect(close, &QToolButton::clicked, this, &FeskBarView::closeRequested);
     m_heightButton->setObjectName(QStringLiteral("feskPopoverHeightOptMenu"));
-    m_heightButton->setToolTip(tr("Popover Height"));
+    m_heightButton->setToolTip(tr("Row Count"));
     setAppIcon(m_heightButton, QStringLiteral("arrows-v"), QStringLiteral("\u2195"));
     m_heightButton->setPopupMode(QToolButton::InstantPopup);
     auto *heights = new QMenu(m_heightButton);
