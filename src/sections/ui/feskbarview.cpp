@@ -111,7 +111,14 @@ FeskBarView::FeskBarView(SectionDocument &sections, QWidget *parent)
     m_slide->setPropertyName("pos");
     m_slide->setDuration(200);
     m_slide->setEasingCurve(QEasingCurve::OutCubic);
+    // More components come from the store.
+    auto *add = new QToolButton(this);
+    add->setObjectName(QStringLiteral("feskBarAddBtn"));
+    setAppIcon(add, QStringLiteral("plus"), QStringLiteral("+"));
+    add->setToolTip(tr("Add Fesks - Browse the Zunds Store."));
+    connect(add, &QToolButton::clicked, this, [] { StoreSearch::openStoreCategory(QStringLiteral("fesks/")); });
     top->addWidget(m_search, 1);
+    top->addWidget(add);
     top->addWidget(slot);
     top->addWidget(close);
     m_info->setObjectName(QStringLiteral("popoverFeskInfo"));

@@ -13,10 +13,12 @@
 #include "sections/sectiondocument.h"
 #include "sections/sectionlibrary.h"
 #include "sections/sectionpaths.h"
+#include "sections/storesearch.h"
 #include "sections/ui/feskbarview.h"
 #include "sections/ui/librarygrid.h"
 #include "sections/ui/zundbarview.h"
 #include "support/popupmenus.h"
+#include "support/recordingworkspace.h"
 #include "support/testfiles.h"
 #include "support/uitesthelpers.h"
 #include "support/wheelnotch.h"
@@ -514,6 +516,16 @@ TEST_F(LibraryBars, ComponentBarKeysInfoHeartAndRows)
     auto *rows = bar.findChild<QToolButton *>(QStringLiteral("feskPopoverHeightOptMenu"));
     ASSERT_NE(rows, nullptr);
     EXPECT_EQ(rows->toolTip(), QStringLiteral("Row Count"));
+
+    // The add button beside the search field opens the store's components.
+    auto *add = bar.findChild<QToolButton *>(QStringLiteral("feskBarAddBtn"));
+    ASSERT_NE(add, nullptr);
+    EXPECT_EQ(add->toolTip(), QStringLiteral("Add Fesks - Browse the Zunds Store."));
+    {
+        RecordingWorkspace desktop;
+        QTest::mouseClick(add, Qt::LeftButton);
+        EXPECT_EQ(desktop->addresses, QStringList{StoreSearch::storeBaseAddress() + QStringLiteral("fesks/")});
+    }
     ASSERT_TRUE(pickFromMenuOpenedBy([rows] { rows->showMenu(); }, QStringLiteral("2 Rows")));
     EXPECT_EQ(SectionDocument::feskBarRowCount(), 2);
     for (QAction *item : rows->menu()->actions())
