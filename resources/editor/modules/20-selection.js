@@ -295,6 +295,19 @@
         reported(element);
     }
 
+    /* The one-time hint the native side shows when an element of a kind
+     * is selected (each once, until the preferences reset the hints). */
+    function selectionHint(element) {
+        var kind = kindOf(element)[0];
+        if (kind === 'Paragraph' || kind === 'Label' || /^Header [1-6]$/.test(kind))
+            return 'selectTextFesk';
+        if (kind === 'Button')
+            return 'selectButtonFesk';
+        if (kind === 'Image')
+            return 'selectImageFesk';
+        return '';
+    }
+
     Zunds.selection = {
         element: function () { return selected; },
         kindOf: function (element) { return kindOf(element); },
@@ -345,6 +358,9 @@
             Zunds.setSelectionGlobals(element);
             Zunds.selection.refreshBox();
             postDescription(element);
+            var hint = element ? selectionHint(element) : '';
+            if (hint)
+                Zunds.post('addNotification', hint);
         },
         /* Reports the selected element as it is now, or that it is gone. */
         refresh: function () {

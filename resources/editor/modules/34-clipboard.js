@@ -451,8 +451,11 @@
             return;
         }
         if (fragment) {
-            placeAt(target, Zunds.insertInert(fragment, null));
+            var placed = Zunds.insertInert(fragment, null);
+            placeAt(target, placed);
             edited('Drop');
+            if (Zunds.sections && Zunds.sections.hintAdded)
+                Zunds.sections.hintAdded(placed);
             return;
         }
         if (drag.images.length === 1 && !global.multiImgDrop) {

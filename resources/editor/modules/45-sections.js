@@ -166,6 +166,25 @@
             global.setStyleZoneText(zone, element.textContent + css);
     }
 
+    /* The one-time hints the native side shows for what was just added: a
+     * section that landed in a global area, a form, a Disqus thread. */
+    Zunds.sections.hintAdded = function (nodes) {
+        var elements = (nodes || []).filter(function (n) { return n && n.nodeType === 1; });
+        var hints = [];
+        elements.forEach(function (element) {
+            if ($(element).hasClass('zund') && $(element).closest('#pc-nav, #pc-footer').length)
+                hints.push('addGlobalZund');
+            var kind = Zunds.selection.kindOf(element)[0];
+            if (kind === 'Form')
+                hints.push('addFormFesk');
+            else if (kind === 'Disqus')
+                hints.push('addDisqusFesk');
+        });
+        hints.filter(function (hint, i) { return hints.indexOf(hint) === i; }).forEach(function (hint) {
+            Zunds.post('addNotification', hint);
+        });
+    };
+
     /* --- inserts the native side sends ------------------------------------ */
 
     /* A library section: markup, its background CSS for the export and for
@@ -180,6 +199,7 @@
         $(sections).attr('data-framework', text(framework) || null);
         Zunds.layers.sectionsAdded(sections);
         changed();
+        Zunds.sections.hintAdded(sections);
         Zunds.selection.select(sections[0]);
     };
 
@@ -190,6 +210,7 @@
             return;
         Zunds.layers.sectionsAdded(sections);
         changed();
+        Zunds.sections.hintAdded(sections);
         Zunds.selection.select(sections[0]);
     };
 
@@ -479,6 +500,7 @@
         if (text(type) === 'custom' && feskID)
             $(nodes).filter(function () { return this.nodeType === 1; }).attr('data-fesk-id', text(feskID));
         changed();
+        Zunds.sections.hintAdded(nodes);
         var first = nodes.filter(function (n) { return n.nodeType === 1; })[0];
         if (first)
             Zunds.selection.select(first);

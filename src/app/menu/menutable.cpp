@@ -278,7 +278,8 @@ std::vector<MenuSpec> buildTable()
                      {item(0, "Hide Layer Tree", "hideLayerTree"), item(1, "Hide Inspector", "hideInspector"),
                       item(2, "Hide Interface", "toggleHideInterface"),
                       item(3, "Toggle Add Zund Buttons", "toggleAddZundButtons"),
-                      item(4, "Toggle Add Fesk Buttons", "toggleAddFeskButtons")}));
+                      item(4, "Toggle Add Fesk Buttons", "toggleAddFeskButtons"),
+                      item(-1, "Lock Horizontal Scroll", "toggleHorizontalScroll", {}, Sep | Check)}));
     t.push_back(menu("browserMenu", "", "Preview In Browser", false, {}));
     t.push_back(menu("devToolMenu", "", "Dev Tools", false,
                      {item(-1, "Web Inspector", mc::webInspector, QKeySequence(Ctrl | Alt | Qt::Key_I)),

@@ -214,6 +214,12 @@ void mainAppWindow::setUpMenus()
                        screen->availableGeometry().height() >= size.height();
             });
 
+    // Sideways panning of the canvas (wheel, swipe, Shift+wheel) can be
+    // locked; the setting is the program's, not the project's.
+    handlers.set(
+        "toggleHorizontalScroll", [this] { m_shell->toggleHorizontalScroll(); }, {},
+        [] { return Preferences().boolValue(QStringLiteral("lockCanvasHorizontalScroll")); });
+
     // The site's dark variant on the canvas: the project keeps it and saves it.
     handlers.set(
         "toggleDarkSiteMode",

@@ -85,7 +85,7 @@ FeskBarView::FeskBarView(SectionDocument &sections, QWidget *parent)
     close->setToolTip(tr("Close"));
     connect(close, &QToolButton::clicked, this, &FeskBarView::closeRequested);
     m_heightButton->setObjectName(QStringLiteral("feskPopoverHeightOptMenu"));
-    m_heightButton->setToolTip(tr("Popover Height"));
+    m_heightButton->setToolTip(tr("Row Count"));
     setAppIcon(m_heightButton, QStringLiteral("arrows-v"), QStringLiteral("\u2195"));
     m_heightButton->setPopupMode(QToolButton::InstantPopup);
     auto *heights = new QMenu(m_heightButton);
@@ -111,7 +111,14 @@ FeskBarView::FeskBarView(SectionDocument &sections, QWidget *parent)
     m_slide->setPropertyName("pos");
     m_slide->setDuration(200);
     m_slide->setEasingCurve(QEasingCurve::OutCubic);
+    // More components come from the store.
+    auto *add = new QToolButton(this);
+    add->setObjectName(QStringLiteral("feskBarAddBtn"));
+    setAppIcon(add, QStringLiteral("plus"), QStringLiteral("+"));
+    add->setToolTip(tr("Add Fesks - Browse the Zunds Store."));
+    connect(add, &QToolButton::clicked, this, [] { StoreSearch::openStoreCategory(QStringLiteral("fesks/")); });
     top->addWidget(m_search, 1);
+    top->addWidget(add);
     top->addWidget(slot);
     top->addWidget(close);
     m_info->setObjectName(QStringLiteral("popoverFeskInfo"));

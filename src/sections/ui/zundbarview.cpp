@@ -298,7 +298,7 @@ void ZundBarView::buildTopRow()
     m_heightButton = new QToolButton(m_defaultControls);
     m_heightButton->setObjectName(QStringLiteral("zundPopoverHeightButton"));
     setAppIcon(m_heightButton, QStringLiteral("bars"), tr("Rows"));
-    m_heightButton->setToolTip(tr("Rows"));
+    m_heightButton->setToolTip(tr("Settings"));
     m_heightButton->setPopupMode(QToolButton::InstantPopup);
     auto *heights = new QMenu(m_heightButton);
     heights->setObjectName(QStringLiteral("zundPopoverHeightOptMenu"));

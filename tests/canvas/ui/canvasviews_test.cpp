@@ -242,6 +242,38 @@ TEST_F(CanvasAtBreakpoints, WheelPinchAndSwipeOnTheCanvas)
     EXPECT_EQ(view().x(), centre);
 }
 
+// View > Interface > Lock Horizontal Scroll stops the wheel and the swipe
+// from moving the canvas sideways, and shows its state with a check mark.
+TEST_F(CanvasAtBreakpoints, TheInterfaceMenuLocksSidewaysPanning)
+{
+    setBreakpoint(2);
+    QAction *lock = command("toggleHorizontalScroll");
+    ASSERT_NE(lock, nullptr);
+    ASSERT_TRUE(lock->isCheckable());
+    auto sideways = [](QWidget *target, int dx) {
+        QWheelEvent event(QPointF(5, 5), target->mapToGlobal(QPointF(5, 5)), QPoint(dx, 0), QPoint(dx, 0),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(target, &event);
+    };
+    const int centre = view().x();
+    MainMenu::current()->validateMenuItems();
+    EXPECT_FALSE(lock->isChecked());
+
+    lock->trigger();
+    MainMenu::current()->validateMenuItems();
+    EXPECT_TRUE(lock->isChecked());
+    sideways(&workspace(), 300);
+    sideways(renderWidget(), 90);
+    EXPECT_EQ(view().x(), centre);
+
+    lock->trigger();
+    MainMenu::current()->validateMenuItems();
+    EXPECT_FALSE(lock->isChecked());
+    sideways(&workspace(), 300);
+    EXPECT_EQ(view().x(), centre + 200);
+    frames().setWebviewWidth(&view(), true);
+}
+
 // A right click on the workspace beside the canvas opens its menu, each
 // item with its picture; its "Fit Workspace" fits from 100 %.
 TEST_F(CanvasAtBreakpoints, TheWorkspaceMenuShowsItsItemsWithPictures)

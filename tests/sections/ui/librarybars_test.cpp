@@ -13,10 +13,12 @@
 #include "sections/sectiondocument.h"
 #include "sections/sectionlibrary.h"
 #include "sections/sectionpaths.h"
+#include "sections/storesearch.h"
 #include "sections/ui/feskbarview.h"
 #include "sections/ui/librarygrid.h"
 #include "sections/ui/zundbarview.h"
 #include "support/popupmenus.h"
+#include "support/recordingworkspace.h"
 #include "support/testfiles.h"
 #include "support/uitesthelpers.h"
 #include "support/wheelnotch.h"
@@ -128,6 +130,10 @@ TEST_F(LibraryBars, SectionBarHeartsCollapseAndTileSizes)
     ASSERT_TRUE(showBar(bar, QSize(800, 600)));
     LibraryGrid *grid = bar.grid();
     const int heroSection = 3;
+    // The row-count button's tip names the bar's settings.
+    auto *heights = bar.findChild<QToolButton *>(QStringLiteral("zundPopoverHeightButton"));
+    ASSERT_NE(heights, nullptr);
+    EXPECT_EQ(heights->toolTip(), QStringLiteral("Settings"));
 
     // Opening the bar (as the document window does): tile size from the
     // stored columns, nothing chosen. Return then adds nothing.
@@ -506,9 +512,20 @@ TEST_F(LibraryBars, ComponentBarKeysInfoHeartAndRows)
     EXPECT_EQ(titlesOf(grid, 0), QStringList{QStringLiteral("Heading 1")});
     EXPECT_EQ(grid->headers().at(0)->labelCount()->text(), QStringLiteral("1 Fesk"));
 
-    // The rows menu.
+    // The rows menu, under its button's tip.
     auto *rows = bar.findChild<QToolButton *>(QStringLiteral("feskPopoverHeightOptMenu"));
     ASSERT_NE(rows, nullptr);
+    EXPECT_EQ(rows->toolTip(), QStringLiteral("Row Count"));
+
+    // The add button beside the search field opens the store's components.
+    auto *add = bar.findChild<QToolButton *>(QStringLiteral("feskBarAddBtn"));
+    ASSERT_NE(add, nullptr);
+    EXPECT_EQ(add->toolTip(), QStringLiteral("Add Fesks - Browse the Zunds Store."));
+    {
+        RecordingWorkspace desktop;
+        QTest::mouseClick(add, Qt::LeftButton);
+        EXPECT_EQ(desktop->addresses, QStringList{StoreSearch::storeBaseAddress() + QStringLiteral("fesks/")});
+    }
     ASSERT_TRUE(pickFromMenuOpenedBy([rows] { rows->showMenu(); }, QStringLiteral("2 Rows")));
     EXPECT_EQ(SectionDocument::feskBarRowCount(), 2);
     for (QAction *item : rows->menu()->actions())

@@ -5,11 +5,15 @@
 #include "../../code/ui/codepagetestsupport.h"
 #include "../sectiontestsupport.h"
 
+#include "ai/bridge/bridgeserver.h"
 #include "app/delegate/shippedsets.h"
+#include "app/notices/ui/noticearea.h"
+#include "app/notices/ui/noticecardview.h"
 #include "app/document/projectfiles.h"
 #include "app/shell/ui/documentshell.h"
 #include "app/shell/ui/toolwindow.h"
 #include "app/tabs/projecttabs.h"
+#include "app/ui/windowbridgehost.h"
 #include "app/ui/wiresections.h"
 #include "code/codepages/ui/codepagestartoverlay.h"
 #include "controls/ui/hoverbuttons.h"
@@ -30,6 +34,7 @@
 #include "sections/ui/sectionwindows.h"
 #include "sections/ui/zundbarview.h"
 #include "support/popupmenus.h"
+#include "support/rawhttp.h"
 #include "support/scriptedprompter.h"
 #include "support/testfiles.h"
 
@@ -50,6 +55,10 @@
 #include <QPropertyAnimation>
 #include <QTest>
 #include <QWindow>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTcpServer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -652,6 +661,95 @@ TEST_F(SectionRoad, AltAloneAddsAComponentInsideTheSelection)
     ASSERT_TRUE(addWith(QStringLiteral("Heading 3"), {}));
     ASSERT_TRUE(waitUntil([&] { return pageHas(window, QStringLiteral("#doc-root #para + h3")); }));
     documentSections(window)->closeAddFeskPopOver();
+}
+
+// The canvas's one-time hints reach the window's notice cards: a form added
+// from the component bar, a paragraph clicked on the canvas. Each window
+// takes one card per ten seconds, so each hint has its window.
+TEST_F(SectionRoad, AFormAddedAndAParagraphClickedShowTheirHintCards)
+{
+    Preferences prefs;
+    prefs.setText(QStringLiteral("AppNotifications"), QStringLiteral("1"));
+    prefs.setText(QStringLiteral("addFormFesk"), QStringLiteral("0"));
+    prefs.setText(QStringLiteral("selectTextFesk"), QStringLiteral("0"));
+    auto quiet = qScopeGuard([] { Preferences().setText(QStringLiteral("AppNotifications"), QStringLiteral("0")); });
+    auto cardText = [](mainAppWindow &window, const QString &type) {
+        inAppNotification *card = window.shell()->notices()->cardView(type);
+        QLabel *label = card ? card->findChild<QLabel *>() : nullptr;
+        return label ? label->text() : QString();
+    };
+    {
+        const QString project = writeProject(dir.filePath(QStringLiteral("Form.zund")),
+                                             QStringLiteral("<div class=\"zund first\"><div id=\"para\"><p>Text</p></div></div>"));
+        mainAppWindow window;
+        ASSERT_TRUE(openWindow(window, project));
+        SectionWindows *windows = sectionWindows(window);
+        ASSERT_TRUE(windows);
+        ASSERT_TRUE(openComponentPopover(window, *windows));
+        LibraryGridItem *form = nullptr;
+        for (LibraryGridItem *tile : windows->feskBar()->grid()->tiles())
+            if (tile->tile().title == QLatin1String("Form"))
+                form = tile;
+        ASSERT_NE(form, nullptr);
+        QTest::mouseClick(form, Qt::LeftButton, {}, form->rect().center());
+        ASSERT_TRUE(waitUntil([&] { return pageHas(window, QStringLiteral("#doc-root form")); }));
+        EXPECT_TRUE(waitUntil([&] { return !cardText(window, QStringLiteral("addFormFesk")).isEmpty(); }));
+        EXPECT_TRUE(cardText(window, QStringLiteral("addFormFesk")).startsWith(QStringLiteral("If you add extra inputs to a form")));
+        documentSections(window)->closeAddFeskPopOver();
+    }
+    {
+        const QString project = writeProject(dir.filePath(QStringLiteral("Text.zund")),
+                                             QStringLiteral("<div class=\"zund first\"><p id=\"words\">Some words</p></div>"));
+        mainAppWindow window;
+        ASSERT_TRUE(openWindow(window, project));
+        ASSERT_TRUE(clickCanvasElement(canvas(window), QStringLiteral("words")));
+        EXPECT_TRUE(waitUntil([&] { return !cardText(window, QStringLiteral("selectTextFesk")).isEmpty(); }));
+        EXPECT_TRUE(cardText(window, QStringLiteral("selectTextFesk")).startsWith(QStringLiteral("Once a Text Fesk is selected")));
+    }
+    {
+        // A section the bridge puts into the top global area.
+        prefs.setText(QStringLiteral("addGlobalZund"), QStringLiteral("0"));
+        // The canvas holds the two global areas around the page.
+        ProjectState state;
+        prepareNewProjectAssets(state);
+        state.pageData = {pageObj::create()};
+        CanvasSaveParts parts = canvasPartsFromState(state);
+        parts.zundData = QStringLiteral("<div id=\"pc-nav\" class=\"global-area\"></div><div class=\"page\" id=\"pc-1\" "
+                                        "data-page-id=\"1\"><div class=\"zund first\"></div></div><div id=\"pc-footer\" "
+                                        "class=\"global-area\"></div>");
+        parts.mobAutoLayout = QStringLiteral("false");
+        const QString project = dir.filePath(QStringLiteral("Global.zund"));
+        QFile file(project);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(writeProjectArchive(state, parts));
+        file.close();
+        mainAppWindow window;
+        ASSERT_TRUE(openWindow(window, project));
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        const quint16 port = probe.serverPort();
+        probe.close();
+        BridgeServer server(port, &documentWindowBridgeHost());
+        ASSERT_TRUE(server.start());
+        auto send = [&](const QByteArray &method, const QByteArray &target, const QByteArray &body) {
+            QByteArray request = method + ' ' + target + " HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(port) +
+                                 "\r\nAuthorization: Bearer " + server.token() + "\r\nConnection: close\r\n";
+            if (!body.isEmpty())
+                request += "Content-Type: application/json\r\nContent-Length: " + QByteArray::number(body.size()) +
+                           "\r\n";
+            const QByteArray answer = rawLoopbackRequest(port, request + "\r\n" + body);
+            return QJsonDocument::fromJson(answer.mid(answer.indexOf("\r\n\r\n") + 4)).object();
+        };
+        const QJsonArray listed = send("GET", "/zund-sections?limit=1", {}).value("zunds").toArray();
+        ASSERT_EQ(listed.size(), 1);
+        const QJsonObject entry{{"zundPath", listed.first().toObject().value("path")}, {"insertLocation", 0}};
+        send("POST", "/zund-section/insert", QJsonDocument(QJsonObject{{"zunds", QJsonArray{entry}}}).toJson());
+        ASSERT_TRUE(waitUntil([&] { return pageHas(window, QStringLiteral("#pc-nav .zund")); }));
+        EXPECT_TRUE(waitUntil([&] { return !cardText(window, QStringLiteral("addGlobalZund")).isEmpty(); }));
+        EXPECT_TRUE(cardText(window, QStringLiteral("addGlobalZund"))
+                        .startsWith(QStringLiteral("The Zund you just added is located in one of the project Global Areas")));
+        server.stop();
+    }
 }
 
 // The pointer over the component bar: the canvas under it hears nothing of

@@ -335,6 +335,23 @@ TEST(ToolWindowInputHandling, PopupsAndSheetsKeepAPanelFromDimming)
     EXPECT_FALSE(panel.preventDimming);
     panel.startWindowExitTimer();
     EXPECT_TRUE(panel.exitTimerPending());
+
+    // A sheet opened the way the managers open theirs (a window-modal dialog
+    // of the content, shown with open()) does the same, and the pointer
+    // leaving for it starts no dimming.
+    panel.startWindowExitTimer();
+    QDialog managerSheet(content);
+    managerSheet.setWindowModality(Qt::WindowModal);
+    managerSheet.open();
+    settle(20);
+    EXPECT_TRUE(panel.preventDimming);
+    EXPECT_FALSE(panel.exitTimerPending());
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&panel, &leave);
+    EXPECT_FALSE(panel.exitTimerPending());
+    managerSheet.reject();
+    settle(20);
+    EXPECT_FALSE(panel.preventDimming);
     Preferences().setNumber("windowDimming", 0);
 }
 

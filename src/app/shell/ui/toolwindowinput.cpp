@@ -2,6 +2,7 @@
 #include "app/shell/windowcontrols.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -88,15 +89,25 @@ private:
             window->makeKeyAndOrderFront();
     }
 
-    // A pop-up (menu, popover, combo box list) opened from inside a tool
-    // window keeps that window from dimming while it shows.
+    // A pop-up (menu, popover, combo box list) or a sheet (a modal dialog,
+    // however it was opened) of a tool window keeps that window from
+    // dimming while it shows: opening a sheet takes the pointer out of the
+    // window, which would otherwise dim behind its own sheet.
     static void popupVisibility(QObject *watched, bool shown)
     {
         auto *widget = qobject_cast<QWidget *>(watched);
-        if (!widget || !widget->isWindow() || widget->windowType() != Qt::Popup || !widget->parentWidget())
+        if (!widget || !widget->isWindow() || !widget->parentWidget())
             return;
-        if (appPanelWindow *window = toolWindowOf(widget->parentWidget()))
-            window->preventDimming = shown;
+        const bool popup = widget->windowType() == Qt::Popup;
+        const bool sheet = qobject_cast<QDialog *>(widget) && widget->windowModality() != Qt::NonModal;
+        if (!popup && !sheet)
+            return;
+        appPanelWindow *window = toolWindowOf(widget->parentWidget());
+        if (!window)
+            return;
+        window->preventDimming = shown;
+        if (shown && sheet)
+            window->clearWindowExitTimer();
     }
 
     quint64 m_lastTimestamp = 0;
