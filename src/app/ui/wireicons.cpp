@@ -223,9 +223,11 @@ void wireIcons(mainAppWindow &window)
         if (weak)
             weak->toggle();
     });
-    NotificationBus::instance().addObserver(QStringLiteral("openIconManager"), holder, [weak](const QVariant &) {
-        if (weak)
-            weak->activate();
+    // A click on the inspector's preview of a font icon: the icon font
+    // manager, whose choice changes that icon.
+    ScriptMessageDispatcher *dispatcher = &d;
+    NotificationBus::instance().addObserver(QStringLiteral("openIconManager"), holder, [dispatcher](const QVariant &) {
+        dispatcher->call(QStringLiteral("iconFontManagerHandler"), {}, {});
     });
     // An icon manager tile dropped on the inspector's picture: the stored file, by id.
     ZundsDocument *document = &window.document();

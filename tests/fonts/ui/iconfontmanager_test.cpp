@@ -1,15 +1,18 @@
 // Icon-font sets on the real window, engine and pages: the shipped set's
-// style sheet reaches the canvas, the canvas's request opens the icon font
-// manager with the set's tab, an icon clicked there becomes the selected
-// icon element's glyph with one change, and the manager marks the glyph of
-// whichever icon element is selected.
+// style sheet reaches the canvas, a click on the inspector's preview of the
+// selected icon opens the icon font manager with the set's tab, an icon
+// clicked there becomes the selected icon element's glyph with one change
+// and shows in the preview, and the manager marks the glyph of whichever
+// icon element is selected.
 #include "../../inspector/ui/inspectorsite.h"
 
 #include "app/delegate/shippedsets.h"
 #include "app/ui/wireicons.h"
 #include "fonts/icons/ui/iconfontmanager.h"
 #include "fonts/ui/fontpageview.h"
+#include "inspector/ui/sidebarpreviewview.h"
 #include "platform/supportpaths.h"
+#include "support/siteserver.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -54,8 +57,12 @@ TEST_F(IconFontSetRoad, TheCanvasLoadsTheSetAndTheManagersChoiceReachesTheIconEl
 
     js(QStringLiteral("Zunds.selection.select(document.getElementById('glyph')); ''"));
     ASSERT_TRUE(waitUntil([&] { return bar->titleLabel()->text().contains(QLatin1String("Icon")); }));
-    js(QStringLiteral("Zunds.post('iconManager', 'fonts'); ''"));
+    // The inspector's preview of the glyph, clicked where it shows.
+    SidebarPreviewView *preview = bar->iconWebView();
+    ASSERT_TRUE(waitUntil([&] { return preview->isVisible() && preview->pageLoaded(); }));
+    ASSERT_TRUE(clickElement(*preview, QStringLiteral("#icon-thumb")));
     ASSERT_TRUE(waitUntil([&] { return iconFontManagerView(window) && iconFontManagerView(window)->isVisible(); }));
+    EXPECT_EQ(iconManagerWindow(window), nullptr) << "the SVG icon manager stays closed";
     FontPageView *page = iconFontManagerView(window)->webView();
     auto pageText = [&](const char *script) { return evaluateNow(*page, QString::fromLatin1(script)).toString(); };
     ASSERT_TRUE(waitUntil([&] { return pageText("String(document.querySelectorAll('.icon-tab').length)").toInt() > 100; },
@@ -71,6 +78,10 @@ TEST_F(IconFontSetRoad, TheCanvasLoadsTheSetAndTheManagersChoiceReachesTheIconEl
     EXPECT_FALSE(classes.contains(QLatin1String("fa-star")));
     EXPECT_TRUE(classes.contains(QLatin1String("icon-lg"))) << "the size stays";
     EXPECT_EQ(evaluateNow(*window.WKwebCanvas(), QStringLiteral("window.__edits")).toInt(), 1);
+    EXPECT_TRUE(waitUntil([&] {
+        return runInPage(*preview->page(), QStringLiteral("document.getElementById('icon-thumb').className")).toString()
+            .contains(QLatin1String("fa-heart"));
+    })) << "the inspector's preview shows the chosen glyph";
 
     // Selecting another icon element marks its glyph in the open manager.
     js(QStringLiteral("Zunds.selection.select(document.getElementById('other')); ''"));
