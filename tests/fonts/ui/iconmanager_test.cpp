@@ -12,6 +12,8 @@
 #include "support/uitesthelpers.h"
 
 #include <QApplication>
+#include <QMenu>
+#include <QPointer>
 #include <QCheckBox>
 #include <QDragEnterEvent>
 #include <QDir>
@@ -145,6 +147,67 @@ TEST_F(IconManagerWindowTest, RemovingASetAsksAndKeepsIconsOfOtherSets)
     EXPECT_FALSE(QFile::exists(dir.filePath("icon-library/1.svg")));
     EXPECT_EQ(library->iconWithID("2")->value("set-id").toString(), "icon-set-2");
     EXPECT_EQ(manager->menuForSetRow(0), nullptr) << "the All row has no menu";
+}
+
+// A set made with the add-set button, and one duplicated from a row's menu,
+// shows at once with its name ready to type: the typed name is stored.
+TEST_F(IconManagerWindowTest, ANewOrDuplicatedSetShowsWithItsNameReadyToType)
+{
+    manager->resize(1000, 620);
+    manager->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(manager.get()));
+    appSetTableView *table = manager->setTable();
+    // The row's name field, open for typing.
+    auto openEditor = [&] {
+        for (QLineEdit *edit : table->viewport()->findChildren<QLineEdit *>())
+            if (edit->isVisible())
+                return edit;
+        return static_cast<QLineEdit *>(nullptr);
+    };
+    auto typeName = [&](const char *name) {
+        QPointer<QLineEdit> editor;
+        if (!QTest::qWaitFor([&] { return (editor = openEditor()) != nullptr; }))
+            return false;
+        QTest::keyClicks(editor, QString::fromLatin1(name));
+        QTest::keyClick(editor, Qt::Key_Return);
+        return QTest::qWaitFor([&] { return !editor || !editor->isVisible(); });
+    };
+    auto setNames = [&] {
+        QStringList names;
+        for (const QVariant &set : library->sets())
+            names << set.toMap().value("name").toString();
+        return names;
+    };
+
+    // "Shapes" picked, then the add-set button: the new set comes after it.
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                      table->visualRect(manager->setModel()->index(1, 0)).center());
+    ASSERT_EQ(library->activeSetID, "icon-set-1");
+    QTest::mouseClick(manager->addSetButton(), Qt::LeftButton);
+    ASSERT_TRUE(typeName("Arrows"));
+    EXPECT_EQ(setNames(), (QStringList{"All", "Shapes", "Arrows", "Signs"}));
+    const QString made = library->sets().at(2).toMap().value("id").toString();
+    EXPECT_EQ(library->activeSetID, made) << "the new, empty set shows";
+    EXPECT_TRUE(gridNames(*manager).isEmpty());
+    EXPECT_EQ(table->selectionModel()->selectedRows().value(0).row(), 2);
+
+    // "Duplicate" from the menu a right click on "Signs" shows. (Taken from
+    // the row without popping it up: the test platform would give the
+    // window's activation to the menu and not back, ending any editing.)
+    std::unique_ptr<QMenu> menu(manager->menuForSetRow(3));
+    ASSERT_TRUE(menu);
+    QAction *duplicate = nullptr;
+    for (QAction *action : menu->actions())
+        if (action->text() == QLatin1String("Duplicate"))
+            duplicate = action;
+    ASSERT_NE(duplicate, nullptr);
+    duplicate->trigger();
+    ASSERT_TRUE(typeName("Signs Copy"));
+    EXPECT_EQ(setNames(), (QStringList{"All", "Shapes", "Arrows", "Signs", "Signs Copy"}));
+    EXPECT_EQ(gridNames(*manager), (QStringList{"Heart", "Arrow"})) << "the copy shows, with the icons of Signs";
+
+    icons::IconLibrary reread(dir.path());
+    EXPECT_EQ(reread.sets().at(4).toMap().value("name").toString(), "Signs Copy");
 }
 
 TEST_F(IconManagerWindowTest, TileRemovalAndReorderingPersist)

@@ -112,6 +112,9 @@ private:
     void buildGrid();
     void buildEditPane();
     void reloadSets();
+    // A set just made or duplicated: shown, its row selected and its name
+    // ready to type.
+    void showNewSet(const QString &setID);
     void reloadGrid();
     void populateEditControls();
     void selectionChanged(bool selected);
