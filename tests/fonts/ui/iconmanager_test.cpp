@@ -5,6 +5,7 @@
 // reorder of tiles and set rows are stored.
 #include "controls/ui/appassetcollectionview.h"
 #include "controls/ui/appsettableview.h"
+#include "controls/ui/appstyle.h"
 #include "fonts/icons/iconlibrary.h"
 #include "fonts/icons/ui/icongriditem.h"
 #include "fonts/icons/ui/iconmanager.h"
@@ -12,15 +13,15 @@
 #include "support/uitesthelpers.h"
 
 #include <QApplication>
-#include <QMenu>
-#include <QPointer>
 #include <QCheckBox>
 #include <QDragEnterEvent>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
@@ -208,6 +209,33 @@ TEST_F(IconManagerWindowTest, ANewOrDuplicatedSetShowsWithItsNameReadyToType)
 
     icons::IconLibrary reread(dir.path());
     EXPECT_EQ(reread.sets().at(4).toMap().value("name").toString(), "Signs Copy");
+}
+
+// The tiles are drawn in the theme's text colour: after a switch to the
+// dark theme they are light, so they still show on its dark grid.
+TEST_F(IconManagerWindowTest, TheTilesFollowAThemeSwitch)
+{
+    const QPalette before = QApplication::palette();
+    QApplication::setPalette(appPalette(false));
+    manager->resize(1000, 620);
+    manager->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(manager.get()));
+    auto tileLightness = [&] {
+        const QImage picture = manager->gridModel()->item(0)->icon().pixmap(48, 48).toImage();
+        int sum = 0, count = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (const QColor c = picture.pixelColor(x, y); c.alpha() > 200)
+                    sum += c.lightness(), ++count;
+        return count ? sum / count : -1;
+    };
+    const int light = tileLightness();
+    ASSERT_GE(light, 0);
+    EXPECT_LT(light, 100) << "dark tiles on the light theme";
+    // What the program's style does when the theme changes.
+    QApplication::setPalette(appPalette(true));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tileLightness() > 155; })) << "light tiles on the dark theme";
+    QApplication::setPalette(before);
 }
 
 TEST_F(IconManagerWindowTest, TileRemovalAndReorderingPersist)

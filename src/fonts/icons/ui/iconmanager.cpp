@@ -781,6 +781,14 @@ bool iconManager::eventFilter(QObject *watched, QEvent *event)
     return appManagerFrame::eventFilter(watched, event);
 }
 
+void iconManager::changeEvent(QEvent *event)
+{
+    appManagerFrame::changeEvent(event);
+    // A new theme: the tiles are drawn again in its text colour.
+    if (event->type() == QEvent::PaletteChange && m_gridModel)
+        reloadGrid();
+}
+
 void iconManager::populateEditControls()
 {
     if (!m_nameField)
