@@ -605,6 +605,7 @@ void iconManager::reloadGrid()
             picked.insert(item->data(Qt::UserRole).toString());
     m_gridModel->clear();
     const QColor tint = palette().color(QPalette::WindowText);
+    m_tileTint = tint;
     const int picture = std::max(16, tileSize() - 36);
     for (const QVariant &entry : std::as_const(m_gridList)) {
         const QVariantMap icon = entry.toMap();
@@ -785,7 +786,7 @@ void iconManager::changeEvent(QEvent *event)
 {
     appManagerFrame::changeEvent(event);
     // A new theme: the tiles are drawn again in its text colour.
-    if (event->type() == QEvent::PaletteChange && m_gridModel)
+    if (event->type() == QEvent::PaletteChange && m_gridModel && palette().color(QPalette::WindowText) != m_tileTint)
         reloadGrid();
 }
 

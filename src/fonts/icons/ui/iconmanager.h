@@ -2,6 +2,7 @@
 
 #include "controls/ui/appmanagerframe.h"
 
+#include <QColor>
 #include <QVariantList>
 #include <functional>
 #include <memory>
@@ -130,6 +131,7 @@ private:
     QVariantList m_searchBase;
     std::unique_ptr<icons::IconSearchIndex> m_searchIndex;
     QString m_activeIconID;
+    QColor m_tileTint; // the colour the tiles were last drawn in
     QLineEdit *m_nameField = nullptr;
     QLineEdit *m_keywordsField = nullptr;
     QCheckBox *m_multiColour = nullptr;
