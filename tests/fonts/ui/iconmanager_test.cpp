@@ -17,6 +17,7 @@
 #include <QDragEnterEvent>
 #include <QDir>
 #include <QFile>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -26,6 +27,7 @@
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -250,6 +252,17 @@ TEST_F(IconManagerWindowTest, TileRemovalAndReorderingPersist)
     manager->filterIconSet("icon-set-1");
     ASSERT_TRUE(manager->tileDelegate()->showRemoveButton);
     ASSERT_EQ(gridNames(*manager), (QStringList{"Star", "Heart"}));
+    // The pointer resting on the minus button names it; on the tile, the icon.
+    auto toolTipAt = [&](QPoint at) {
+        QToolTip::hideText();
+        QTest::qWaitFor([] { return !QToolTip::isVisible(); });
+        QHelpEvent event(QEvent::ToolTip, at, manager->grid()->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(manager->grid()->viewport(), &event);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    EXPECT_EQ(toolTipAt(manager->removeButtonRect(0).center()), QStringLiteral("Remove From Set"));
+    EXPECT_EQ(toolTipAt(manager->grid()->visualRect(manager->gridModel()->index(0, 0)).center()), QStringLiteral("Star"));
+    QToolTip::hideText();
     QTest::mouseClick(manager->grid()->viewport(), Qt::LeftButton, {}, manager->removeButtonRect(0).center());
     EXPECT_EQ(gridNames(*manager), (QStringList{"Heart"}));
     EXPECT_TRUE(manager->grid()->selectedRows().isEmpty()) << "the click chose no tile";
