@@ -248,15 +248,18 @@ void wireIcons(mainAppWindow &window)
                                             : QString());
         });
     }
-    // An icon imported from the inspector shows in the manager, opened for it.
+    // An icon imported from the inspector shows in the manager, opened for
+    // it, and becomes the selected SVG icon element's icon.
     if (auto *hooks = dynamic_cast<DocumentFontHooks *>(&fontHooks()))
-        hooks->iconImported = [weak](const QString &iconID) {
-            if (weak)
-                weak->activate();
-            if (weak && weak->view()) {
+        hooks->iconImported = [weak, document](const QString &iconID) {
+            if (!weak)
+                return; // its document window is gone
+            weak->activate();
+            if (weak->view()) {
                 weak->view()->filterIconSet(icons::IconLibrary::shared().activeSetID);
                 weak->view()->setActiveIcon(iconID);
             }
+            IconManagerWindow::processIconSelection(*document, iconID);
         };
 
     ToolWindowOpeners::instance().registerOpener(toolwindow::iconManager, ToolWindowOpeners::weakPanelHooks(weak));
