@@ -59,7 +59,13 @@ TEST_F(IconFontSetRoad, TheCanvasLoadsTheSetAndTheManagersChoiceReachesTheIconEl
     ASSERT_TRUE(waitUntil([&] { return bar->titleLabel()->text().contains(QLatin1String("Icon")); }));
     // The inspector's preview of the glyph, clicked where it shows.
     SidebarPreviewView *preview = bar->iconWebView();
-    ASSERT_TRUE(waitUntil([&] { return preview->isVisible() && preview->pageLoaded(); }));
+    ASSERT_TRUE(waitUntil([&] {
+        return preview->isVisible() && preview->pageLoaded() &&
+               runInPage(*preview->page(), QStringLiteral("(function(){var e=document.getElementById('icon-thumb');"
+                                                          "var r=e?e.getBoundingClientRect():null;"
+                                                          "return !!r&&r.width>0&&r.height>0;})()"))
+                   .toBool();
+    })) << "the glyph shows in the preview";
     ASSERT_TRUE(clickElement(*preview, QStringLiteral("#icon-thumb")));
     ASSERT_TRUE(waitUntil([&] { return iconFontManagerView(window) && iconFontManagerView(window)->isVisible(); }));
     EXPECT_EQ(iconManagerWindow(window), nullptr) << "the SVG icon manager stays closed";
