@@ -177,7 +177,7 @@ std::vector<MenuSpec> buildTable()
               item(1, "Full Screen", mc::toggleFullScreen, fullScreenKey()),
               item(2, "Zoom", mc::zoomWindow),
               item(3, "Close", mc::closeWindow),
-              item(4, "Window Frame Size", "windowFrameSize"),
+              sub(4, "Window Frame Size", "windowFrameSizeMenu"),
               item(5, "Class Manager", "openClassManager", QKeySequence(Ctrl | Alt | Qt::Key_1), Sep),
               withOutlet(item(6, "Class Library Manager", "openClassLibraryManager"), "classLibraryMenuItem"),
               item(7, "Asset Manager", "openAssetManager", QKeySequence(Ctrl | Alt | Qt::Key_2)),
@@ -263,6 +263,14 @@ std::vector<MenuSpec> buildTable()
         opacity.items.push_back(entry);
     }
     t.push_back(opacity);
+    MenuSpec frameSizes = menu("windowFrameSizeMenu", "", "Window Frame Size", false, {});
+    for (const QSize &size : windowFrameSizes()) {
+        MenuItemSpec entry = item(int(frameSizes.items.size()), "", "");
+        entry.key = windowFrameSizeTitle(size);
+        entry.command = windowFrameSizeCommand(size);
+        frameSizes.items.push_back(entry);
+    }
+    t.push_back(frameSizes);
     t.push_back(menu(
         "feskAlignMenu", "", "Align", false,
         {item(0, "Toggle Left", "toggleFeskAlignLeft"), item(1, "Toggle Right", "toggleFeskAlignRight")}));
@@ -293,6 +301,23 @@ std::vector<MenuSpec> buildTable()
 }
 
 } // namespace
+
+const QList<QSize> &windowFrameSizes()
+{
+    static const QList<QSize> sizes = {{1024, 768},  {1280, 800},  {1366, 768},
+                                       {1440, 900}, {1680, 1050}, {1920, 1080}};
+    return sizes;
+}
+
+QString windowFrameSizeTitle(const QSize &size)
+{
+    return QStringLiteral("%1 \u00d7 %2").arg(size.width()).arg(size.height());
+}
+
+QString windowFrameSizeCommand(const QSize &size)
+{
+    return QStringLiteral("setWindowFrameSize:%1x%2").arg(size.width()).arg(size.height());
+}
 
 const std::vector<MenuSpec> &mainMenuTable()
 {

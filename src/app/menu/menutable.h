@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QKeySequence>
+#include <QList>
+#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -59,6 +61,12 @@ const std::vector<MenuSpec> &mainMenuTable();
 const MenuSpec *findMenuSpec(const QString &outlet);
 // The table entry of the item with this command id, or null.
 const MenuItemSpec *findMenuItemSpec(const QString &command, QString *menuOutlet = nullptr);
+
+// Window ▸ Window Frame Size: the frame sizes it offers, smallest first. An
+// item is titled "1280 × 800" and runs "setWindowFrameSize:1280x800".
+const QList<QSize> &windowFrameSizes();
+QString windowFrameSizeTitle(const QSize &size);
+QString windowFrameSizeCommand(const QSize &size);
 
 // Translates a menu key; a key without a translation comes back unchanged.
 using MenuTranslator = std::function<QString(const QString &key)>;

@@ -60,12 +60,16 @@ bool CanvasActionWidgets::editCommandsUseHistory() const
                     return false;
                 break;
             }
+            // A page of a tool window that answers the page's history as
+            // its own (the icon font manager) has no editing history.
+            if (sharedWindow)
+                break;
             if (!canvas || !m_window.document().projectWebViewsArray().contains(const_cast<WebCanvasView *>(canvas)))
                 return false;
             break;
         }
     // The document window, and the tool windows that answer the page's
-    // history as their own (find, colours, icons, the assistant).
+    // history as their own (find, colours, icons, icon fonts, the assistant).
     const QWidget *active = QApplication::activeWindow();
     return !active || documentWindowIsKey() || active->property("sharesCanvasUndo").toBool();
 }

@@ -9,6 +9,7 @@
 #include "app/help/ui/helpwindows.h"
 #include "app/help/ui/statusreportui.h"
 #include "app/menu/menucommands.h"
+#include "app/menu/menutable.h"
 #include "app/menu/ui/mainmenu.h"
 #include "app/menu/ui/sheetmodeguard.h"
 #include "app/shell/toolwindowopeners.h"
@@ -46,6 +47,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QScreen>
 
 namespace zunds {
 
@@ -198,6 +200,19 @@ void mainAppWindow::setUpMenus()
     handlers.set(
         "toggleAddFeskButtons",
         [this] { m_shell->toggleDesignCanvasControls(QStringLiteral("hideAddFeskControls")); }, hasProject);
+
+    // Window > Window Frame Size: the window's frame takes the size, centred
+    // on its screen. A size larger than the screen's free area is greyed, and
+    // so is every size in full screen.
+    for (const QSize &size : windowFrameSizes())
+        handlers.set(
+            windowFrameSizeCommand(size),
+            [this, size] { m_shell->processSetWindowSize(size.width(), size.height()); },
+            [this, size] {
+                const QScreen *screen = this->screen();
+                return screen && !isFullScreen() && screen->availableGeometry().width() >= size.width() &&
+                       screen->availableGeometry().height() >= size.height();
+            });
 
     // The site's dark variant on the canvas: the project keeps it and saves it.
     handlers.set(

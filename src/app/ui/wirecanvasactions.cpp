@@ -37,6 +37,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <QWebEngineView>
 
 namespace zunds {
 
@@ -298,20 +299,31 @@ bool CanvasActionWidgets::eventFilter(QObject *watched, QEvent *event)
     // On the canvas, Undo and Redo (and, while no text is edited, Delete and
     // Duplicate) are the window's commands, not the web engine's editing.
     auto *widget = qobject_cast<QWidget *>(watched);
+    auto *key = static_cast<QKeyEvent *>(event);
+    const QKeyCombination combo = key->keyCombination();
+    const bool historyKey = key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
+                            combo == QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z);
+    // A page in a tool window whose undo is the document's (the icon font
+    // manager) would take Undo and Redo as editing commands of its own:
+    // they go to the Edit menu instead.
+    if (historyKey && widget && widget->window() != &m_window &&
+        widget->window()->property("sharesCanvasUndo").toBool()) {
+        for (QWidget *w = widget; w; w = w->parentWidget())
+            if (qobject_cast<QWebEngineView *>(w)) {
+                event->ignore();
+                return true;
+            }
+    }
     WebCanvasView *canvas = nullptr;
     for (QWidget *w = widget; w && !canvas; w = w->parentWidget())
         canvas = qobject_cast<WebCanvasView *>(w);
     const bool codePage = canvas && canvas->property("zundsCodePageView").toBool();
     if (!canvas || (!codePage && !m_window.document().projectWebViewsArray().contains(canvas)))
         return false;
-    auto *key = static_cast<QKeyEvent *>(event);
-    const QKeyCombination combo = key->keyCombination();
     const bool textEditing = codePage ? canvas->property("zundsTextEditing").toBool()
                                       : m_window.document().dispatcher().state().textEditModeActive;
     // Typing in a code page's element keeps the page's own undo.
-    const bool history = !(codePage && textEditing) &&
-                         (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
-                          combo == QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z));
+    const bool history = !(codePage && textEditing) && historyKey;
     const bool element = !textEditing && (combo == QKeyCombination(Qt::ControlModifier, Qt::Key_Backspace) ||
                                           combo == QKeyCombination(Qt::ControlModifier, Qt::Key_D));
     if (!history && !element)

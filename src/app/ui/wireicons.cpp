@@ -207,6 +207,9 @@ void wireIcons(mainAppWindow &window)
                     .value(QStringLiteral("icon")).toString();
             };
             panel->setContentWidget(manager);
+            // Undo and redo in this window, its page included, act on the
+            // document's page history; the search field keeps its own.
+            panel->setProperty("sharesCanvasUndo", true);
             panel->resize(560, 520);
         }
         if (panel) {

@@ -151,6 +151,22 @@ TEST(PrefsWindow, ResetsAndTabHeights)
     ASSERT_EQ(opened.size(), 2);
     EXPECT_TRUE(opened[0].toString().endsWith("knowledge-base/preview-mode-doesnt-work/"));
     EXPECT_TRUE(opened[1].toString().endsWith("knowledge-base/auto-backup/"));
+
+    // The help site is a setting: a web address is kept, anything else (a
+    // file, a script, another program's scheme) gives way to the maker's site.
+    const std::pair<const char *, const char *> sites[] = {
+        {"http://127.0.0.1:9/help", "http://127.0.0.1:9/help/knowledge-base/auto-backup/"},
+        {"file:///tmp/", "https://zunds.app/knowledge-base/auto-backup/"},
+        {"javascript:alert(1)//", "https://zunds.app/knowledge-base/auto-backup/"},
+        {"vscode://open?", "https://zunds.app/knowledge-base/auto-backup/"},
+    };
+    for (const auto &[setting, expected] : sites) {
+        prefs.setText("helpSiteBaseURL", setting);
+        opened.clear();
+        QTest::mouseClick(help, Qt::LeftButton);
+        ASSERT_EQ(opened.size(), 1) << setting;
+        EXPECT_EQ(opened[0].toString(), QString::fromLatin1(expected)) << setting;
+    }
 }
 
 // A code font chosen here is announced by name for the open code editor, and

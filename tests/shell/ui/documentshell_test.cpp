@@ -1,7 +1,10 @@
 // The document window's shell in the real window: sidebars that collapse,
-// come back and keep their widths across a restart, drawn in light and dark.
+// come back and keep their widths across a restart, frame sizes chosen from
+// the Window menu, drawn in light and dark.
 #include "../../canvas/ui/canvastestsupport.h"
 
+#include "app/menu/menutable.h"
+#include "app/menu/ui/mainmenu.h"
 #include "app/shell/framememory.h"
 #include "controls/ui/appsplitview.h"
 #include "app/shell/ui/documentshell.h"
@@ -239,6 +242,71 @@ TEST(DocumentWindowShell, WindowFrameComesBackOnItsScreen)
     again.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&again));
     EXPECT_EQ(again.geometry(), frame);
+}
+
+// Window > Window Frame Size offers its sizes greyed where they do not fit
+// the screen; one chosen there becomes the window's frame, borders
+// included, centred on the screen, also from a maximised window.
+TEST(DocumentWindowShell, WindowFrameSizeItemsSizeAndCentreTheFrame)
+{
+    mainAppWindow window;
+    window.resize(600, 400);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_NE(window.screen(), nullptr);
+    const QRect screen = window.screen()->geometry();
+    const QRect available = window.screen()->availableGeometry();
+    MainMenu *menu = MainMenu::current();
+    ASSERT_NE(menu, nullptr);
+    QMenu *sizes = menu->menu(QStringLiteral("windowFrameSizeMenu"));
+    ASSERT_NE(sizes, nullptr);
+    EXPECT_EQ(sizes->menuAction()->text(), QStringLiteral("Window Frame Size"));
+
+    // Chooses `size` with a click in the opened submenu.
+    auto choose = [&](const QSize &size) {
+        sizes->popup(window.geometry().center());
+        if (!QTest::qWaitForWindowExposed(sizes))
+            return false;
+        for (QAction *action : sizes->actions())
+            if (action->text() == windowFrameSizeTitle(size) && action->isEnabled()) {
+                QTest::mouseClick(sizes, Qt::LeftButton, {}, sizes->actionGeometry(action).center());
+                return true;
+            }
+        sizes->hide();
+        return false;
+    };
+    sizes->popup(window.geometry().center());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sizes));
+    QList<QSize> fitting;
+    ASSERT_EQ(sizes->actions().size(), windowFrameSizes().size());
+    for (qsizetype i = 0; i < windowFrameSizes().size(); ++i) {
+        const QSize size = windowFrameSizes()[i];
+        const bool fits = size.width() <= available.width() && size.height() <= available.height();
+        EXPECT_EQ(sizes->actions()[i]->text(), windowFrameSizeTitle(size));
+        EXPECT_EQ(sizes->actions()[i]->isEnabled(), fits) << qPrintable(windowFrameSizeTitle(size));
+        if (fits)
+            fitting << size;
+    }
+    sizes->hide();
+    // The test platform's own screen takes none; its wide screen and the X
+    // server's take some.
+    if (fitting.isEmpty())
+        return;
+
+    auto centred = [&](const QSize &size) {
+        return QRect(screen.x() + (screen.width() - size.width()) / 2,
+                     screen.y() + (screen.height() - size.height()) / 2, size.width(), size.height());
+    };
+    ASSERT_TRUE(choose(fitting.last()));
+    EXPECT_TRUE(waitUntil([&] { return window.frameGeometry() == centred(fitting.last()); }))
+        << qPrintable(frameRectString(window.frameGeometry()));
+
+    window.showMaximized();
+    ASSERT_TRUE(waitUntil([&] { return window.isMaximized(); }));
+    ASSERT_TRUE(choose(fitting.first()));
+    EXPECT_TRUE(waitUntil([&] { return window.frameGeometry() == centred(fitting.first()); }))
+        << qPrintable(frameRectString(window.frameGeometry()));
+    EXPECT_FALSE(window.isMaximized());
 }
 
 TEST(DocumentWindowShell, DrawnInLightAndDark)

@@ -931,7 +931,9 @@ TEST_F(TwoProjects, TheDevToolsResetItemsReachTheProgram)
 }
 
 // Purge ▸ Clear All Custom Project Data asks about the assets, the background
-// images, the swatches and the classes in turn; each answer counts by itself.
+// images, the swatches and the classes in turn, each with its own question
+// and nothing else shown; each answer counts by itself, on the project in
+// front, and only the purges agreed to reach the page.
 TEST_F(TwoProjects, ClearAllCustomProjectDataAsksAboutEachPurgeInTurn)
 {
     tabs().tabBar().selectTabAtIndex(0);
@@ -942,34 +944,54 @@ TEST_F(TwoProjects, ClearAllCustomProjectDataAsksAboutEachPurgeInTurn)
     menu->validateMenuItems();
     QAction *item = menu->actionForCommand(QStringLiteral("clearAllCustomProjectData"));
     ASSERT_TRUE(item && item->isEnabled());
-    auto questionTitles = [this] {
+    auto shownTitles = [this] {
         QStringList titles;
         for (const ScriptedPrompter::Shown &shown : std::as_const(prompter.shown))
-            if (shown.kind == QLatin1String("question"))
-                titles << shown.title;
+            titles << shown.kind + QLatin1Char(':') + shown.title;
         return titles;
     };
-    const QStringList purges{QStringLiteral("Purge Project Assets"), QStringLiteral("Purge Zund Background Images"),
-                             QStringLiteral("Purge Global Swatches"), QStringLiteral("Purge Custom Classes")};
+    QStringList purges;
+    for (const char *title : {"Purge Project Assets", "Purge Zund Background Images", "Purge Global Swatches",
+                              "Purge Custom Classes"})
+        purges << QStringLiteral("question:") + QLatin1String(title);
+    // The page's purge calls, in the order they arrive.
+    WebCanvasView &canvas = *window.WKwebCanvas();
+    evaluateNow(canvas, QStringLiteral("window.__purges = [];"
+                                       "['removeAllZundBackgroundImages', 'DAS'].forEach(function (name) {"
+                                       "  var own = window[name];"
+                                       "  window[name] = function () { __purges.push(name);"
+                                       "    return own.apply(this, arguments); }; }); 1"));
+    auto pagePurges = [&] { return evaluateNow(canvas, QStringLiteral("__purges.join(',')")).toString(); };
 
     // Declined everywhere: nothing changes and the project stays saved.
     prompter.shown.clear();
     item->trigger();
-    EXPECT_EQ(questionTitles(), purges);
+    EXPECT_EQ(shownTitles(), purges);
     EXPECT_TRUE(window.document().changesSaved(idA));
     EXPECT_EQ(files().projectState(idA)->swatchThumb.size(), 2);
     EXPECT_FALSE(files().projectState(idA)->projectAssetArray.deref().items().empty());
+    EXPECT_EQ(pagePurges(), QString());
+
+    // Only the background images confirmed: the page removes them, and
+    // nothing else is purged.
+    prompter.shown.clear();
+    prompter.questionAnswers = {false, true, false, false};
+    item->trigger();
+    EXPECT_EQ(shownTitles(), purges);
+    EXPECT_EQ(pagePurges(), QStringLiteral("removeAllZundBackgroundImages"));
+    EXPECT_EQ(files().projectState(idA)->swatchThumb.size(), 2);
+    EXPECT_FALSE(window.document().changesSaved(idA));
 
     // Only the swatches confirmed: the white one is left, the assets stay.
     prompter.shown.clear();
     prompter.questionAnswers = {false, false, true, false};
     item->trigger();
-    EXPECT_EQ(questionTitles(), purges);
+    EXPECT_EQ(shownTitles(), purges);
     const QList<swatchObjectPtr> &swatches = files().projectState(idA)->swatchThumb;
     ASSERT_EQ(swatches.size(), 1);
     EXPECT_EQ(swatches.first()->swatchID(), QStringLiteral("-1"));
     EXPECT_FALSE(files().projectState(idA)->projectAssetArray.deref().items().empty());
-    EXPECT_FALSE(window.document().changesSaved(idA));
+    EXPECT_EQ(pagePurges(), QStringLiteral("removeAllZundBackgroundImages,DAS"));
 }
 
 // A home page named through the bridge is the one the page menu marks.

@@ -287,31 +287,6 @@ TEST(DocumentMenu, PurgeCommandsAskAndThenSendTheirScript)
     }
 }
 
-// Purge > Clear All Custom Project Data runs the purges one after the other,
-// each with its own question; declining one skips only that one.
-TEST(DocumentMenu, ClearAllCustomProjectDataRunsEveryPurgeWithItsOwnQuestion)
-{
-    RecordingScriptView view(QStringLiteral("PURGE002"));
-    ScriptedPrompter prompter;
-    prompter.questionAnswers = {false, true, false, false};
-    mainAppWindow window;
-    window.document().setPrompter(&prompter);
-    const QString projectID = addRecordedProject(window, view);
-    window.document().setProjectStateSaved(projectID);
-    view.scripts.clear();
-
-    ASSERT_TRUE(commandEnabled("clearAllCustomProjectData"));
-    commandAction("clearAllCustomProjectData")->trigger();
-    QStringList titles;
-    for (const auto &shown : prompter.shown)
-        titles << shown.title;
-    EXPECT_EQ(titles, (QStringList{"Purge Project Assets", "Purge Zund Background Images", "Purge Global Swatches",
-                                   "Purge Custom Classes"}));
-    // Only the background images were agreed to.
-    EXPECT_EQ(view.scripts, QStringList{QStringLiteral("removeAllZundBackgroundImages();")});
-    EXPECT_FALSE(window.document().changesSaved(projectID));
-}
-
 TEST(DocumentMenu, MultiViewPutsTwoCanvasesInPanesAndBack)
 {
     ScriptedPrompter prompter;

@@ -4,6 +4,7 @@
 
 #include "app/delegate/appdelegate.h"
 #include "app/delegate/fixedlists.h"
+#include "app/help/helpsites.h"
 #include "app/prefs/prefskeys.h"
 #include "controls/ui/appstyle.h"
 #include "canvas/notificationbus.h"
@@ -122,13 +123,9 @@ void PrefsWindow::changeEvent(QEvent *event)
 
 QString PrefsWindow::helpUrl() const
 {
-    QString base = m_prefs.stringValue(QStringLiteral("helpSiteBaseURL"));
-    if (base.isEmpty())
-        base = QStringLiteral("https://zunds.app/");
-    if (!base.endsWith(QLatin1Char('/')))
-        base += QLatin1Char('/');
-    return base + (currentTab() == 6 ? QStringLiteral("knowledge-base/auto-backup/")
-                                     : QStringLiteral("knowledge-base/preview-mode-doesnt-work/"));
+    return helpSiteURL(m_prefs, currentTab() == 6 ? QStringLiteral("knowledge-base/auto-backup/")
+                                                  : QStringLiteral("knowledge-base/preview-mode-doesnt-work/"))
+        .toString();
 }
 
 void PrefsWindow::openHelpURL()

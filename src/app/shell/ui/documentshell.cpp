@@ -240,10 +240,16 @@ void DocumentShell::processSetWindowSize(int width, int height)
 {
     if (!m_window)
         return;
+    // A maximised window keeps the screen's size whatever it is given.
+    if (m_window->isMaximized())
+        m_window->showNormal();
     QScreen *screen = m_window->screen();
     const QRect area = screen ? screen->geometry() : QRect(0, 0, width, height);
     const QRect frame = centredWindowFrame(area, width, height);
-    m_window->resize(frame.size());
+    // The size is the frame's, the system's title bar and borders included;
+    // moving a window places its frame.
+    const QSize borders = m_window->frameGeometry().size() - m_window->geometry().size();
+    m_window->resize(frame.size() - borders);
     m_window->move(frame.topLeft());
 }
 

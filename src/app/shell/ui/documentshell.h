@@ -108,7 +108,8 @@ public Q_SLOTS:
     void restoreFullScreen();
     void saveWindowFrame();
     void restoreWindowFrame();
-    // Window size in points, centred on the window's screen.
+    // The window's frame in points (title bar and borders included),
+    // centred on its screen; a maximised window is made normal first.
     void processSetWindowSize(int width, int height);
     // The View menu's "pages" and "layers" items select a left pane.
     void selectSidebarPaneFromMenu(const QString &type);
