@@ -226,9 +226,11 @@ void wireIcons(mainAppWindow &window)
         if (weak)
             weak->toggle();
     });
-    NotificationBus::instance().addObserver(QStringLiteral("openIconManager"), holder, [weak](const QVariant &) {
-        if (weak)
-            weak->activate();
+    // A click on the inspector's preview of a font icon: the icon font
+    // manager, whose choice changes that icon.
+    ScriptMessageDispatcher *dispatcher = &d;
+    NotificationBus::instance().addObserver(QStringLiteral("openIconManager"), holder, [dispatcher](const QVariant &) {
+        dispatcher->call(QStringLiteral("iconFontManagerHandler"), {}, {});
     });
     // An icon manager tile dropped on the inspector's picture: the stored file, by id.
     ZundsDocument *document = &window.document();
@@ -249,15 +251,18 @@ void wireIcons(mainAppWindow &window)
                                             : QString());
         });
     }
-    // An icon imported from the inspector shows in the manager, opened for it.
+    // An icon imported from the inspector shows in the manager, opened for
+    // it, and becomes the selected SVG icon element's icon.
     if (auto *hooks = dynamic_cast<DocumentFontHooks *>(&fontHooks()))
-        hooks->iconImported = [weak](const QString &iconID) {
-            if (weak)
-                weak->activate();
-            if (weak && weak->view()) {
+        hooks->iconImported = [weak, document](const QString &iconID) {
+            if (!weak)
+                return; // its document window is gone
+            weak->activate();
+            if (weak->view()) {
                 weak->view()->filterIconSet(icons::IconLibrary::shared().activeSetID);
                 weak->view()->setActiveIcon(iconID);
             }
+            IconManagerWindow::processIconSelection(*document, iconID);
         };
 
     ToolWindowOpeners::instance().registerOpener(toolwindow::iconManager, ToolWindowOpeners::weakPanelHooks(weak));

@@ -16,7 +16,9 @@ void wireIcons(mainAppWindow &window);
 // The window and its content; null until first opened.
 appPanelWindow *iconManagerWindow(mainAppWindow &window);
 iconManager *iconManagerView(mainAppWindow &window);
-// The icon font manager's content; null until the canvas first asked for it.
+// The icon font manager's content; null until first opened (the canvas's
+// "iconManager" message other than "new", a click on the inspector's
+// preview of a font icon).
 iconFontManager *iconFontManagerView(mainAppWindow &window);
 
 } // namespace zunds

@@ -97,7 +97,9 @@ private:
     bool callBackAlert(const QString &message, const QString &title, const QString &first, const QString &second);
     void saveGoogleFontChanges(const QStringList &added);
     // Imports one folder; answers the records added.
-    QList<QVariantMap> importFolder(const QString &folder, bool announce, bool multiFont);
+    // The records added; `alreadyInstalled` gets the families whose folder was there.
+    QList<QVariantMap> importFolder(const QString &folder, bool announce, bool multiFont,
+                                    QStringList *alreadyInstalled = nullptr);
     // Writes the preview's style sheet into the cache; its address, or "".
     QString googlePreviewSheet(const QString &css);
 

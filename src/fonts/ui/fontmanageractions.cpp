@@ -150,9 +150,12 @@ void fontManager::processAddingLocalFonts(const QStringList &folders)
         FontWindowHost::shared().requestRefreshAllFonts();
 }
 
-QList<QVariantMap> fontManager::importFolder(const QString &folder, bool announce, bool multiFont)
+QList<QVariantMap> fontManager::importFolder(const QString &folder, bool announce, bool multiFont,
+                                             QStringList *alreadyInstalled)
 {
     const LocalFontImport result = importLocalFontFolder(folder, m_store, true);
+    if (alreadyInstalled)
+        *alreadyInstalled = result.alreadyInstalled;
     if (result.noCandidate) {
         basicAlert(tr("Sorry, this web font can't be installed. Make sure the directory you selected contains web "
                       "fonts in the following formats (.eot, .woff, .woff2, .ttf, .svg)."),
@@ -212,12 +215,15 @@ void fontManager::downloadGoogleFont(const QString &entry)
         }
         // installDownloadedGoogleFont: imported as a local font, shown, and the
         // working folder removed with the download's last holder.
-        const QList<QVariantMap> added = self->importFolder(download.folder->path(), true, false);
+        QStringList already;
+        const QList<QVariantMap> added = self->importFolder(download.folder->path(), true, false, &already);
         if (!added.isEmpty())
             FontWindowHost::shared().requestRefreshAllFonts();
         self->toggleFontType(GoogleMode);
-        // Only a font that really arrived makes the hosted copy removable.
-        if (!added.isEmpty() && self->m_installed.contains(entry) &&
+        // The hosted copy may go once the font is there locally: it arrived
+        // now, or its folder was there already. Files that made no font
+        // leave it, else the user would keep neither.
+        if ((!added.isEmpty() || !already.isEmpty()) && self->m_installed.contains(entry) &&
             self->callBackAlert(tr("Would you like to remove the hosted version of this font (%1)?").arg(entry),
                                 tr("Remove Installed Font"), tr("Yes, Remove"), tr("No"))) {
             const int row = int(self->m_shownGoogle.indexOf(entry));

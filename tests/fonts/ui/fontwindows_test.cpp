@@ -16,6 +16,7 @@
 #include "support/scriptedprompter.h"
 
 #include <QFile>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
@@ -253,7 +254,7 @@ TEST_F(FontWindows, AKitAndTheInstalledFontsFillTheFontMenu)
     fonts->setTypekitKitID(QString());
 }
 
-TEST_F(FontWindows, SelfHostingImportsTheFilesWrittenAndAsksOnlyAfterASuccess)
+TEST_F(FontWindows, SelfHostingAsksToRemoveTheHostedCopyOnceTheFontIsLocal)
 {
     fontManager *manager = fontManager::shared();
     manager->processAddNewGoogleFont(
@@ -264,11 +265,18 @@ TEST_F(FontWindows, SelfHostingImportsTheFilesWrittenAndAsksOnlyAfterASuccess)
     ASSERT_TRUE(manager->shownNames().contains("Loopback Serif"));
     EXPECT_TRUE(manager->downloadButtonShown(int(manager->shownNames().indexOf("Loopback Serif"))));
 
+    manager->show();
+    // The Download button of the entry's row, clicked.
     auto download = [&](const QString &entry) {
         std::optional<bool> imported;
+        const int row = int(manager->shownNames().indexOf(QString(entry).replace('+', ' ')));
+        QWidget *cell = row >= 0 ? manager->table()->cellWidget(row, 0) : nullptr;
+        auto *button = cell ? cell->findChild<QPushButton *>() : nullptr;
+        if (!button)
+            return imported;
         auto connection = QObject::connect(manager, &fontManager::downloadFinished,
                                            [&](const QString &, bool ok) { imported = ok; });
-        manager->downloadGoogleFont(entry);
+        QTest::mouseClick(button, Qt::LeftButton);
         waitUntil([&] { return imported.has_value(); });
         QObject::disconnect(connection);
         return imported;
@@ -297,13 +305,17 @@ TEST_F(FontWindows, SelfHostingImportsTheFilesWrittenAndAsksOnlyAfterASuccess)
     EXPECT_EQ(prompter.shown.first().kind, "alert");
     EXPECT_TRUE(FontStore::current().readInstalledGoogleFonts().contains("Broken+Serif"));
 
-    // Downloading again finds the family installed: no removal question either.
+    // Downloading again finds the family installed: the local copy is
+    // there, so the hosted one may go; "Yes, Remove" takes it off the list.
     prompter.shown.clear();
+    prompter.questionAnswers = {true};
     EXPECT_EQ(download("Loopback+Serif"), std::optional<bool>(false));
-    ASSERT_FALSE(prompter.shown.isEmpty());
+    ASSERT_EQ(prompter.shown.size(), 2);
     EXPECT_EQ(prompter.shown.first().message, "This font (DejaVuSerif) is already installed.");
-    for (const auto &shown : prompter.shown)
-        EXPECT_NE(shown.kind, "question");
+    EXPECT_EQ(prompter.shown.last().kind, "question");
+    EXPECT_EQ(prompter.shown.last().message,
+              "Would you like to remove the hosted version of this font (Loopback+Serif)?");
+    EXPECT_FALSE(FontStore::current().readInstalledGoogleFonts().contains("Loopback+Serif"));
     manager->searchField()->clear();
 }
 

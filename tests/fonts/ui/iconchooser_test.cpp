@@ -155,7 +155,7 @@ TEST_F(IconChooser, TheOpenManagerMarksTheSelectedSvgIconsIcon)
         return waitUntil([&] { return bar->titleLabel()->text().contains(QLatin1String(title)); });
     };
     ASSERT_TRUE(select("star", "SVG Icon"));
-    NotificationBus::instance().post(QStringLiteral("openIconManager"));
+    NotificationBus::instance().post(QStringLiteral("toggleIconManager"));
     ASSERT_TRUE(waitUntil([&] { return iconManagerWindow(window) && iconManagerWindow(window)->isVisible(); }));
     iconManager *manager = iconManagerView(window);
     ASSERT_NE(manager, nullptr);

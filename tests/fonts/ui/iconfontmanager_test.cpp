@@ -1,9 +1,10 @@
 // Icon-font sets on the real window, engine and pages: the shipped set's
-// style sheet reaches the canvas, the canvas's request opens the icon font
-// manager with the set's tab, an icon clicked there becomes the selected
-// icon element's glyph with one change, the manager marks the glyph of
-// whichever icon element is selected, and Undo and Redo pressed in the
-// manager act on the page.
+// style sheet reaches the canvas, a click on the inspector's preview of the
+// selected icon opens the icon font manager with the set's tab, an icon
+// clicked there becomes the selected icon element's glyph with one change
+// and shows in the preview, the manager marks the glyph of whichever icon
+// element is selected, and Undo and Redo pressed in the manager act on the
+// page.
 #include "../../inspector/ui/inspectorsite.h"
 
 #include "app/delegate/shippedsets.h"
@@ -12,9 +13,11 @@
 #include "app/ui/wireicons.h"
 #include "fonts/icons/ui/iconfontmanager.h"
 #include "fonts/ui/fontpageview.h"
+#include "inspector/ui/sidebarpreviewview.h"
 #include "canvas/undo/canvasundo.h"
 #include "canvas/undo/undohistory.h"
 #include "platform/supportpaths.h"
+#include "support/siteserver.h"
 
 #include <QAction>
 #include <QDir>
@@ -62,8 +65,18 @@ TEST_F(IconFontSetRoad, TheCanvasLoadsTheSetAndTheManagersChoiceReachesTheIconEl
 
     js(QStringLiteral("Zunds.selection.select(document.getElementById('glyph')); ''"));
     ASSERT_TRUE(waitUntil([&] { return bar->titleLabel()->text().contains(QLatin1String("Icon")); }));
-    js(QStringLiteral("Zunds.post('iconManager', 'fonts'); ''"));
+    // The inspector's preview of the glyph, clicked where it shows.
+    SidebarPreviewView *preview = bar->iconWebView();
+    ASSERT_TRUE(waitUntil([&] {
+        return preview->isVisible() && preview->pageLoaded() &&
+               runInPage(*preview->page(), QStringLiteral("(function(){var e=document.getElementById('icon-thumb');"
+                                                          "var r=e?e.getBoundingClientRect():null;"
+                                                          "return !!r&&r.width>0&&r.height>0;})()"))
+                   .toBool();
+    })) << "the glyph shows in the preview";
+    ASSERT_TRUE(clickElement(*preview, QStringLiteral("#icon-thumb")));
     ASSERT_TRUE(waitUntil([&] { return iconFontManagerView(window) && iconFontManagerView(window)->isVisible(); }));
+    EXPECT_EQ(iconManagerWindow(window), nullptr) << "the SVG icon manager stays closed";
     FontPageView *page = iconFontManagerView(window)->webView();
     auto pageText = [&](const char *script) { return evaluateNow(*page, QString::fromLatin1(script)).toString(); };
     ASSERT_TRUE(waitUntil([&] { return pageText("String(document.querySelectorAll('.icon-tab').length)").toInt() > 100; },
@@ -79,6 +92,10 @@ TEST_F(IconFontSetRoad, TheCanvasLoadsTheSetAndTheManagersChoiceReachesTheIconEl
     EXPECT_FALSE(classes.contains(QLatin1String("fa-star")));
     EXPECT_TRUE(classes.contains(QLatin1String("icon-lg"))) << "the size stays";
     EXPECT_EQ(evaluateNow(*window.WKwebCanvas(), QStringLiteral("window.__edits")).toInt(), 1);
+    EXPECT_TRUE(waitUntil([&] {
+        return runInPage(*preview->page(), QStringLiteral("document.getElementById('icon-thumb').className")).toString()
+            .contains(QLatin1String("fa-heart"));
+    })) << "the inspector's preview shows the chosen glyph";
 
     // Selecting another icon element marks its glyph in the open manager.
     js(QStringLiteral("Zunds.selection.select(document.getElementById('other')); ''"));

@@ -5,6 +5,7 @@
 // reorder of tiles and set rows are stored.
 #include "controls/ui/appassetcollectionview.h"
 #include "controls/ui/appsettableview.h"
+#include "controls/ui/appstyle.h"
 #include "fonts/icons/iconlibrary.h"
 #include "fonts/icons/ui/icongriditem.h"
 #include "fonts/icons/ui/iconmanager.h"
@@ -16,13 +17,17 @@
 #include <QDragEnterEvent>
 #include <QDir>
 #include <QFile>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -147,6 +152,94 @@ TEST_F(IconManagerWindowTest, RemovingASetAsksAndKeepsIconsOfOtherSets)
     EXPECT_EQ(manager->menuForSetRow(0), nullptr) << "the All row has no menu";
 }
 
+// A set made with the add-set button, and one duplicated from a row's menu,
+// shows at once with its name ready to type: the typed name is stored.
+TEST_F(IconManagerWindowTest, ANewOrDuplicatedSetShowsWithItsNameReadyToType)
+{
+    manager->resize(1000, 620);
+    manager->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(manager.get()));
+    appSetTableView *table = manager->setTable();
+    // The row's name field, open for typing.
+    auto openEditor = [&] {
+        for (QLineEdit *edit : table->viewport()->findChildren<QLineEdit *>())
+            if (edit->isVisible())
+                return edit;
+        return static_cast<QLineEdit *>(nullptr);
+    };
+    auto typeName = [&](const char *name) {
+        QPointer<QLineEdit> editor;
+        if (!QTest::qWaitFor([&] { return (editor = openEditor()) != nullptr; }))
+            return false;
+        QTest::keyClicks(editor, QString::fromLatin1(name));
+        QTest::keyClick(editor, Qt::Key_Return);
+        return QTest::qWaitFor([&] { return !editor || !editor->isVisible(); });
+    };
+    auto setNames = [&] {
+        QStringList names;
+        for (const QVariant &set : library->sets())
+            names << set.toMap().value("name").toString();
+        return names;
+    };
+
+    // "Shapes" picked, then the add-set button: the new set comes after it.
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                      table->visualRect(manager->setModel()->index(1, 0)).center());
+    ASSERT_EQ(library->activeSetID, "icon-set-1");
+    QTest::mouseClick(manager->addSetButton(), Qt::LeftButton);
+    ASSERT_TRUE(typeName("Arrows"));
+    EXPECT_EQ(setNames(), (QStringList{"All", "Shapes", "Arrows", "Signs"}));
+    const QString made = library->sets().at(2).toMap().value("id").toString();
+    EXPECT_EQ(library->activeSetID, made) << "the new, empty set shows";
+    EXPECT_TRUE(gridNames(*manager).isEmpty());
+    EXPECT_EQ(table->selectionModel()->selectedRows().value(0).row(), 2);
+
+    // "Duplicate" from the menu a right click on "Signs" shows. (Taken from
+    // the row without popping it up: the test platform would give the
+    // window's activation to the menu and not back, ending any editing.)
+    std::unique_ptr<QMenu> menu(manager->menuForSetRow(3));
+    ASSERT_TRUE(menu);
+    QAction *duplicate = nullptr;
+    for (QAction *action : menu->actions())
+        if (action->text() == QLatin1String("Duplicate"))
+            duplicate = action;
+    ASSERT_NE(duplicate, nullptr);
+    duplicate->trigger();
+    ASSERT_TRUE(typeName("Signs Copy"));
+    EXPECT_EQ(setNames(), (QStringList{"All", "Shapes", "Arrows", "Signs", "Signs Copy"}));
+    EXPECT_EQ(gridNames(*manager), (QStringList{"Heart", "Arrow"})) << "the copy shows, with the icons of Signs";
+
+    icons::IconLibrary reread(dir.path());
+    EXPECT_EQ(reread.sets().at(4).toMap().value("name").toString(), "Signs Copy");
+}
+
+// The tiles are drawn in the theme's text colour: after a switch to the
+// dark theme they are light, so they still show on its dark grid.
+TEST_F(IconManagerWindowTest, TheTilesFollowAThemeSwitch)
+{
+    const QPalette before = QApplication::palette();
+    QApplication::setPalette(appPalette(false));
+    manager->resize(1000, 620);
+    manager->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(manager.get()));
+    auto tileLightness = [&] {
+        const QImage picture = manager->gridModel()->item(0)->icon().pixmap(48, 48).toImage();
+        int sum = 0, count = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (const QColor c = picture.pixelColor(x, y); c.alpha() > 200)
+                    sum += c.lightness(), ++count;
+        return count ? sum / count : -1;
+    };
+    const int light = tileLightness();
+    ASSERT_GE(light, 0);
+    EXPECT_LT(light, 100) << "dark tiles on the light theme";
+    // What the program's style does when the theme changes.
+    QApplication::setPalette(appPalette(true));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tileLightness() > 155; })) << "light tiles on the dark theme";
+    QApplication::setPalette(before);
+}
+
 TEST_F(IconManagerWindowTest, TileRemovalAndReorderingPersist)
 {
     manager->resize(1000, 620);
@@ -159,6 +252,17 @@ TEST_F(IconManagerWindowTest, TileRemovalAndReorderingPersist)
     manager->filterIconSet("icon-set-1");
     ASSERT_TRUE(manager->tileDelegate()->showRemoveButton);
     ASSERT_EQ(gridNames(*manager), (QStringList{"Star", "Heart"}));
+    // The pointer resting on the minus button names it; on the tile, the icon.
+    auto toolTipAt = [&](QPoint at) {
+        QToolTip::hideText();
+        QTest::qWaitFor([] { return !QToolTip::isVisible(); });
+        QHelpEvent event(QEvent::ToolTip, at, manager->grid()->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(manager->grid()->viewport(), &event);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    EXPECT_EQ(toolTipAt(manager->removeButtonRect(0).center()), QStringLiteral("Remove From Set"));
+    EXPECT_EQ(toolTipAt(manager->grid()->visualRect(manager->gridModel()->index(0, 0)).center()), QStringLiteral("Star"));
+    QToolTip::hideText();
     QTest::mouseClick(manager->grid()->viewport(), Qt::LeftButton, {}, manager->removeButtonRect(0).center());
     EXPECT_EQ(gridNames(*manager), (QStringList{"Heart"}));
     EXPECT_TRUE(manager->grid()->selectedRows().isEmpty()) << "the click chose no tile";

@@ -435,8 +435,8 @@ TEST_F(ElementsRoad, AnSvgIconsWidthGoesIntoItsAutomaticClass)
 }
 
 // An SVG file dropped on the icon's picture asks first: Cancel imports
-// nothing, "Yes, Import" adds it to the icon library and opens the library
-// with the new icon marked.
+// nothing, "Yes, Import" adds it to the icon library, opens the library
+// with the new icon marked and makes it the element's icon.
 TEST_F(ElementsRoad, AnSvgFileDroppedOnTheIconIsImportedIntoTheOpenedLibrary)
 {
     ASSERT_TRUE(select("star", "SVG Icon"));
@@ -499,7 +499,11 @@ TEST_F(ElementsRoad, AnSvgFileDroppedOnTheIconIsImportedIntoTheOpenedLibrary)
     drop();
     EXPECT_EQ(int(icons::IconLibrary::shared().icons().size()), before + 1);
     ASSERT_TRUE(waitUntil([&] { return manager() && manager()->isVisible(); }));
-    EXPECT_FALSE(manager()->activeIconID().isEmpty());
+    const QString imported = manager()->activeIconID();
+    EXPECT_FALSE(imported.isEmpty());
+    EXPECT_TRUE(waitUntil([&] {
+        return js(QStringLiteral("String(document.getElementById('star').getAttribute('data-icon-id'))")) == imported;
+    })) << "the selected icon shows the imported file";
     // A click on the picture closes the open manager; another opens it again.
     QTest::mouseClick(well, Qt::LeftButton, {}, well->rect().center());
     EXPECT_TRUE(waitUntil([&] { return !manager()->isVisible(); }));

@@ -3,9 +3,12 @@
 #include "controls/ui/appassetcollectionview.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QToolTip>
 
 namespace zunds {
 
@@ -62,6 +65,17 @@ bool iconGridItem::editorEvent(QEvent *event, QAbstractItemModel *model, const Q
         }
     }
     return QStyledItemDelegate::editorEvent(event, model, option, index);
+}
+
+bool iconGridItem::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                             const QModelIndex &index)
+{
+    if (event && event->type() == QEvent::ToolTip && showRemoveButton && index.isValid() &&
+        removeButtonRect(option.rect).contains(event->pos())) {
+        QToolTip::showText(event->globalPos(), QCoreApplication::translate("iconManager", "Remove From Set"), view);
+        return true;
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
 }
 
 } // namespace zunds

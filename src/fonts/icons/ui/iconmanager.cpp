@@ -162,7 +162,13 @@ void iconManager::buildSetTable()
     connect(addSetButton(), &QToolButton::clicked, this, &iconManager::addNewIconSet);
     connect(setSearch(), &QLineEdit::textChanged, this, &iconManager::filterIconSetsWithSearch);
     connect(table, &appSetTableView::didRequestInsertAtIndex, this, [this](int position) {
-        m_library.addNewSet(iconManagerText("New Icon Set"), clampedSetInsertIndex(position, int(m_displayedSets.size())));
+        // A filtered list is let go first; the new set then goes at the end.
+        if (!setSearch()->text().isEmpty()) {
+            setSearch()->clear();
+            position = int(m_displayedSets.size());
+        }
+        showNewSet(m_library.addNewSet(iconManagerText("New Icon Set"),
+                                       clampedSetInsertIndex(position, int(m_displayedSets.size()))));
     });
     connect(table->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &current) {
         if (m_reloading || !current.isValid() || current.row() >= m_displayedSets.size())
@@ -290,7 +296,22 @@ void iconManager::addNewIconSet()
     if (selected >= 0 && selected < m_displayedSets.size())
         at = m_library.indexOfSet(iconField(m_displayedSets.at(selected).toMap(), "id")) + 1;
     setSearch()->clear();
-    m_library.addNewSet(iconManagerText("New Icon Set"), at);
+    showNewSet(m_library.addNewSet(iconManagerText("New Icon Set"), at));
+}
+
+void iconManager::showNewSet(const QString &setID)
+{
+    if (setID.isEmpty())
+        return;
+    filterIconSet(setID);
+    reloadSets(); // selects the active row: the new set
+    QTimer::singleShot(0, this, [this, setID] {
+        for (int row = 0; row < m_displayedSets.size(); ++row)
+            if (iconField(m_displayedSets.at(row).toMap(), "id") == setID) {
+                setTable()->editTextLabel(row);
+                return;
+            }
+    });
 }
 
 void iconManager::removeIconSet(int row)
@@ -314,7 +335,7 @@ void iconManager::duplicateIconSet(int row)
     const QString id = m_library.duplicateSet(iconField(m_displayedSets.at(row).toMap(), "id"));
     if (!id.isEmpty()) {
         setSearch()->clear();
-        filterIconSet(id);
+        showNewSet(id);
     }
 }
 
@@ -584,6 +605,7 @@ void iconManager::reloadGrid()
             picked.insert(item->data(Qt::UserRole).toString());
     m_gridModel->clear();
     const QColor tint = palette().color(QPalette::WindowText);
+    m_tileTint = tint;
     const int picture = std::max(16, tileSize() - 36);
     for (const QVariant &entry : std::as_const(m_gridList)) {
         const QVariantMap icon = entry.toMap();
@@ -758,6 +780,14 @@ bool iconManager::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     return appManagerFrame::eventFilter(watched, event);
+}
+
+void iconManager::changeEvent(QEvent *event)
+{
+    appManagerFrame::changeEvent(event);
+    // A new theme: the tiles are drawn again in its text colour.
+    if (event->type() == QEvent::PaletteChange && m_gridModel && palette().color(QPalette::WindowText) != m_tileTint)
+        reloadGrid();
 }
 
 void iconManager::populateEditControls()

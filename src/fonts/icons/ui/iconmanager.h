@@ -2,6 +2,7 @@
 
 #include "controls/ui/appmanagerframe.h"
 
+#include <QColor>
 #include <QVariantList>
 #include <functional>
 #include <memory>
@@ -101,6 +102,7 @@ Q_SIGNALS:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void moveGridItem(int from, int to);
@@ -112,6 +114,9 @@ private:
     void buildGrid();
     void buildEditPane();
     void reloadSets();
+    // A set just made or duplicated: shown, its row selected and its name
+    // ready to type.
+    void showNewSet(const QString &setID);
     void reloadGrid();
     void populateEditControls();
     void selectionChanged(bool selected);
@@ -126,6 +131,7 @@ private:
     QVariantList m_searchBase;
     std::unique_ptr<icons::IconSearchIndex> m_searchIndex;
     QString m_activeIconID;
+    QColor m_tileTint; // the colour the tiles were last drawn in
     QLineEdit *m_nameField = nullptr;
     QLineEdit *m_keywordsField = nullptr;
     QCheckBox *m_multiColour = nullptr;
