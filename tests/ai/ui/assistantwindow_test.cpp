@@ -497,7 +497,6 @@ TEST_F(AssistantWindowTest, FailedRequestsSayWhyAndLeaveThePageAlone)
     openAssistant();
     countRequests();
     selectParagraph();
-    assistant->chatClient().setNoDataTimeout(400);
 
     const struct
     {
@@ -515,6 +514,10 @@ TEST_F(AssistantWindowTest, FailedRequestsSayWhyAndLeaveThePageAlone)
     };
     for (const auto &c : cases) {
         Preferences().setText(chatCompletionsBaseURLSetting(), c.baseURL);
+        // Only the silent service should end by the client's own time-out; on
+        // a busy machine a short one could fire before a request is even sent.
+        const bool silent = c.reachesService && c.reply.kind == FakeChatService::Reply::Kind::Silent;
+        assistant->chatClient().setNoDataTimeout(silent ? 1500 : 60000);
         if (c.reachesService)
             service.reply(c.reply);
         const qsizetype sent = service.requests().size();
