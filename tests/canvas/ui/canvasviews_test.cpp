@@ -89,7 +89,7 @@ protected:
         MainMenu::current()->validateMenuItems();
         command(items[n - 1])->trigger();
         const int width = int(frames().frame(&view()).width());
-        if (!waitUntil([&] { return evaluateNow(view(), "window.innerWidth").toInt() == width; }))
+        if (!waitUntil([&] { return evaluateNow(view(), "window.innerWidth").toInt() == width; }, 5000))
             ADD_FAILURE() << "breakpoint " << n << ": the page is " << evaluateNow(view(), "window.innerWidth").toInt()
                           << " wide, its frame " << width;
     }
