@@ -16,6 +16,7 @@
 #include "support/recordingscriptview.h"
 #include "support/uitesthelpers.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
@@ -252,7 +253,7 @@ TEST(ToolWindowInputHandling, SubWindowComesForwardOnAClickOnAnyControlDelivered
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&sub));
     // The document window is the active one.
     document.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&document));
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &document; }));
     ASSERT_FALSE(sub.isActiveWindow());
     sub.dimWindow();
     ASSERT_TRUE(sub.isDimmed());
@@ -294,10 +295,10 @@ TEST(ToolWindowInputHandling, AssistantEndsDictationOnClicksKeysAndLeaving)
     EXPECT_EQ(ended, 4);
     // Another window becoming active ends it too.
     assistant.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&assistant));
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &assistant; }));
     const int before = ended;
     document.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&document));
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &document; }));
     ASSERT_FALSE(assistant.isActiveWindow());
     EXPECT_GT(ended, before);
 }
