@@ -636,8 +636,15 @@ const editor = {
 const client = new LiveEditClient(editor, { socketPath: process.argv[2] });
 client.connect().then((ok) => {
   if (!ok) { console.log('NOCONNECT'); process.exit(1); }
-  setTimeout(() => { text = 'Hello!'; version = 2; client.didChange({ path: process.argv[3], version, text }, [{ offset: 5, length: 0, text: '!' }]); }, 300);
-  setTimeout(() => process.exit(0), 3000);
+  // The change goes once the document is open; the editor stays until the test closes its input.
+  let tries = 0;
+  const change = setInterval(() => {
+    if (!client.opened.has(process.argv[3]) && ++tries < 1000) return;
+    clearInterval(change);
+    text = 'Hello!'; version = 2; client.didChange({ path: process.argv[3], version, text }, [{ offset: 5, length: 0, text: '!' }]);
+  }, 20);
+  process.stdin.on('end', () => process.exit(0));
+  process.stdin.resume();
 });
 )");
     const QString pythonScript = QStringLiteral(R"(
@@ -659,10 +666,13 @@ class Editor:
 client = lc.LiveEditClient(Editor(), socket_path=sys.argv[2])
 if not client.connect(): print("NOCONNECT"); sys.exit(1)
 threading.Thread(target=client.run, daemon=True).start()
-time.sleep(0.3)
+# The change goes once the document is open; the editor stays until the test closes its input.
+for _ in range(1000):
+    if sys.argv[3] in client.opened: break
+    time.sleep(0.02)
 state["text"] = "Hello!"; state["version"] = 2
 client.did_change({"path": sys.argv[3], "version": 2, "text": "Hello!"}, [{"offset": 5, "length": 0, "text": "!"}])
-time.sleep(2.7)
+sys.stdin.read()
 )");
     struct Run
     {
@@ -691,6 +701,7 @@ time.sleep(2.7)
         });
         ASSERT_TRUE(waitUntil([&] { return done; }, 20000));
         EXPECT_TRUE(ok) << run.program.toStdString();
+        process.closeWriteChannel();
         process.waitForFinished(10000);
         EXPECT_TRUE(process.readAll().contains("APPLIED Bye!")) << run.program.toStdString();
     }

@@ -71,12 +71,15 @@ protected:
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         return QFile::exists(marker());
     }
-    void settle()
+    // Runs the event loop until the running builder has heard `expected`
+    // (all it heard is checked by the caller).
+    static bool waitForReceived(const FakeBuilderSocket &running, const QByteArray &expected)
     {
         QElapsedTimer timer;
         timer.start();
-        while (timer.elapsed() < 200)
+        while (running.received.size() < expected.size() && timer.elapsed() < 30000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return running.received.size() >= expected.size();
     }
 
     QTemporaryDir m_programs;
@@ -122,7 +125,7 @@ TEST_F(AppToolTest, StatusActivateAndLaunchWithRunningBuilder)
     EXPECT_EQ(
         onlyText(activate),
         "{\n  \"ok\": true,\n  \"action\": \"activate\",\n  \"running\": true,\n  \"activated\": true\n}");
-    settle();
+    EXPECT_TRUE(waitForReceived(running, "{\"action\":\"activate\"}\n"));
     EXPECT_EQ(running.received, "{\"action\":\"activate\"}\n");
 
     installFakeBuilder();
@@ -131,7 +134,7 @@ TEST_F(AppToolTest, StatusActivateAndLaunchWithRunningBuilder)
     EXPECT_EQ(onlyText(launch),
               "{\n  \"ok\": true,\n  \"action\": \"launch\",\n  \"running\": true,\n  \"launched\": "
               "false,\n  \"activated\": true,\n  \"message\": \"Zunds was already running\"\n}");
-    settle();
+    EXPECT_TRUE(waitForReceived(running, "{\"action\":\"activate\"}\n{\"action\":\"activate\"}\n"));
     EXPECT_EQ(running.received, "{\"action\":\"activate\"}\n{\"action\":\"activate\"}\n");
     EXPECT_FALSE(QFile::exists(marker())); // never a second instance
     EXPECT_TRUE(bridge.requests.isEmpty());

@@ -6,6 +6,7 @@
 #include "app/document/canvasviews.h"
 #include "app/menu/ui/mainmenu.h"
 #include "app/shell/ui/documentshell.h"
+#include "controls/ui/appsplitview.h"
 #include "app/ui/wirecanvasviews.h"
 #include "canvas/bridge/canvasviewstate.h"
 #include "canvas/bridge/ui/editmarkerview.h"
@@ -24,6 +25,7 @@
 #include <QNativeGestureEvent>
 #include <QPointingDevice>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QWheelEvent>
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -47,8 +49,14 @@ protected:
         window->document().setPrompter(&prompter);
         ASSERT_TRUE(openAndWait(*window, canvasFixture("sections.html")));
         ASSERT_TRUE(waitUntil([] { return window->document().canvasReady(); }));
+        // Hiding the right sidebar fits the canvases again a moment later;
+        // the tests start once that has happened, or it would undo their zoom.
+        const bool refitComes = window->shell()->splitView()->showRightPane();
         window->shell()->hideUI();
-        settle(50);
+        QSignalSpy refit(window->shell(), &DocumentShell::windowSidebarResized);
+        ASSERT_TRUE(!refitComes || waitUntil([&] { return refit.count() > 0; }));
+        ASSERT_TRUE(waitUntil([] { return workspace().width() == window->width(); }))
+            << workspace().width() << " of " << window->width();
     }
     static void TearDownTestSuite()
     {
@@ -81,7 +89,9 @@ protected:
         MainMenu::current()->validateMenuItems();
         command(items[n - 1])->trigger();
         const int width = int(frames().frame(&view()).width());
-        waitUntil([&] { return evaluateNow(view(), "window.innerWidth").toInt() == width; }, 5000);
+        if (!waitUntil([&] { return evaluateNow(view(), "window.innerWidth").toInt() == width; }, 5000))
+            ADD_FAILURE() << "breakpoint " << n << ": the page is " << evaluateNow(view(), "window.innerWidth").toInt()
+                          << " wide, its frame " << width;
     }
     static QVariant page(const char *script) { return evaluateNow(view(), QString::fromLatin1(script)); }
     static QWidget *renderWidget() { return view().focusProxy() ? view().focusProxy() : &view(); }

@@ -104,7 +104,7 @@ TEST(WordpressManager, addingTypingAndTheTakenNameWarning)
     // Another case of a taken name (its own) writes nothing.
     site.type(site.manager.nameTextField, QStringLiteral("apple"));
     EXPECT_TRUE(site.manager.warningIcon->isVisible());
-    QTest::qWait(700);
+    EXPECT_FALSE(site.manager.editPending());
     EXPECT_EQ(site.project.names(0), QStringList{QStringLiteral("Apple")});
 
     // Quotes and tabs go; the rename reaches the canvas as literals.
@@ -148,7 +148,7 @@ TEST(WordpressManager, aValueTypedJustBeforeAddingOrPickingAnotherRowIsKept)
     EXPECT_EQ(site.project.names(0), (QStringList{QStringLiteral("Cherry"), QStringLiteral("Banana")}));
     EXPECT_EQ(site.manager.nameTextField->text(), QStringLiteral("Banana"));
     // Nothing is written later into the row now shown.
-    QTest::qWait(700);
+    EXPECT_FALSE(site.manager.editPending());
     EXPECT_EQ(site.project.names(0), (QStringList{QStringLiteral("Cherry"), QStringLiteral("Banana")}));
 
     // A name typed and then a description: both are written.
@@ -176,7 +176,7 @@ TEST(WordpressManager, aValueTypedJustBeforeAddingOrPickingAnotherRowIsKept)
     site.type(site.manager.nameTextField, QStringLiteral("Grape"));
     site.projectID = QStringLiteral("P2");
     site.manager.refreshTable();
-    QTest::qWait(700);
+    EXPECT_FALSE(site.manager.editPending());
     EXPECT_EQ(site.project.names(0), (QStringList{QStringLiteral("Cherry"), QStringLiteral("Fig")}));
 }
 

@@ -6,23 +6,16 @@
 #include "colours/ui/screensampler.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace zunds;
 
 namespace {
-
-void settle(int ms)
-{
-    QDeadlineTimer deadline(ms);
-    while (!deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
 
 TEST(ScreenSampling, AvailabilityFollowsThePlatform)
 {
@@ -50,7 +43,13 @@ TEST(ScreenSampling, ClickPicksThePixelUnderThePointer)
     rgbaColourControls panel;
     panel.move(400, 100);
     panel.show();
-    settle(300);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    // The swatch is on the screen before its pixel is sampled.
+    const QPoint centre = swatch.mapToGlobal(QPoint(60, 60));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const QImage shown = QGuiApplication::primaryScreen()->grabWindow(0, centre.x(), centre.y(), 1, 1).toImage();
+        return !shown.isNull() && shown.pixelColor(0, 0) == QColor(0x33, 0x66, 0xCC);
+    }));
 
     std::optional<Colour> picked;
     QObject::connect(panel.sampler(), &ScreenSampler::picked, [&](const Colour &c) { picked = c; });
@@ -78,7 +77,7 @@ TEST(ScreenSampling, EscapeEndsSamplingWithoutAPick)
         GTEST_SKIP() << "needs an X server";
     rgbaColourControls panel;
     panel.show();
-    settle(100);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
     bool picked = false;
     QObject::connect(panel.sampler(), &ScreenSampler::picked, [&] { picked = true; });
     panel.sampler()->start();

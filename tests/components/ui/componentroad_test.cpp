@@ -174,24 +174,28 @@ public:
                 return v.toMap().value("value").toString();
         return {};
     }
-    // Adds the component after the paragraph, as a pick in the bar does.
-    void addBox()
+    // Adds the component after the paragraph, as a pick in the bar does,
+    // then runs `then` in the same script.
+    void addBox(const QString &then = QString())
     {
         componentHooks().setPendingTemplateValues(QString::fromUtf8(kTemplateValues));
-        js(QStringLiteral("addFeskToPage('custom', %1, 'box-7', 1, 0, $('#para')); ''")
-               .arg(QStringLiteral("'") + boxAction().replace("\"", "\\\"") + QStringLiteral("'")));
+        js(QStringLiteral("addFeskToPage('custom', %1, 'box-7', 1, 0, $('#para')); %2 ''")
+               .arg(QStringLiteral("'") + boxAction().replace("\"", "\\\"") + QStringLiteral("'"), then));
     }
     // Adds the component and selects the instance; its script view once the
-    // component's page has started (null when it does not).
+    // component's page has started (null when it does not). Every selection
+    // of an instance loads the component's page anew, and the add selects
+    // it too: selected in the same script, both loads are asked for back to
+    // back, before the test works in the page; a selection made later could
+    // load the page again after the test had begun to work in it.
     APIWorkWebView *addAndSelectBox()
     {
-        addBox();
+        addBox(QStringLiteral("Zunds.selection.select(document.querySelector('customfesk'));"));
         if (!waitUntil([&] { return templateItems("box-7-1").size() == 2; })) {
             ADD_FAILURE() << "the instance got no template values";
             return nullptr;
         }
         APIWorkWebView *api = canvasViewWidgets(window)->apiWorkWV;
-        js(QStringLiteral("Zunds.selection.select(document.querySelector('customfesk')); ''"));
         if (!api || !waitUntil([&] { return evaluateNow(*api, QStringLiteral("String(window.inits)")).toString() == "1"; })) {
             // Whether the page got its globals and sanitiser tells a start
             // that never ran from one that stopped before `init`.

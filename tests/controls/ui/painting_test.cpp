@@ -14,6 +14,7 @@
 #include "controls/ui/visualeffects.h"
 
 #include <QTest>
+#include <QVariantAnimation>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -145,7 +146,10 @@ TEST(ControlsPainting, EveryControlDrawsInBothThemes)
     for (bool dark : {false, true}) {
         ControlTheme::instance().setAppDarkMode(dark);
         auto controls = everyControl(dark);
-        QTest::qWait(50); // let the sheen run a frame
+        // The hover button is drawn with its sheen under way.
+        auto *sheen = controls.front()->findChild<QVariantAnimation *>();
+        ASSERT_NE(sheen, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([sheen] { return sheen->currentTime() > 0; }));
         for (const auto &control : controls) {
             // Plain fills are one colour by design.
             if (control->property("flatFill").toBool())

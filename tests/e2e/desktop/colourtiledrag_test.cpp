@@ -131,14 +131,17 @@ TEST_F(ColourTileDrag, AHeldTileReordersTheSwatchesAndADroppedTileColoursAnEleme
     // after a while the grid switches to manage mode and moves it. A press
     // the window takes to come forward is tried again.
     const QString started = QStringLiteral("Colour tile drag started with");
+    // Each press counts only the drags logged after it: a drag an earlier
+    // press started late must not pass for this one.
     bool dragging = false;
     for (int attempt = 0; attempt < 4 && !dragging; ++attempt) {
+        const int startedBefore = runtimeLogCount(started);
         ASSERT_TRUE(
             xdotool({"mousemove", "--sync", QString::number(movedAt.x()), QString::number(movedAt.y())}, &error))
             << error.toStdString();
         ASSERT_TRUE(xdotool({"mousedown", "1"}, &error)) << error.toStdString();
         ASSERT_TRUE(movePointer(movedAt, movedAt + QPoint(-24, 0), 4, &error)) << error.toStdString();
-        dragging = waitFor([&] { return runtimeLogCount(started) > 0; }, 5000);
+        dragging = waitFor([&] { return runtimeLogCount(started) > startedBefore; }, 5000);
         if (!dragging) {
             ASSERT_TRUE(xdotool({"mouseup", "1"}, &error)) << error.toStdString();
         }
@@ -172,12 +175,13 @@ TEST_F(ColourTileDrag, AHeldTileReordersTheSwatchesAndADroppedTileColoursAnEleme
     // Again a press the window takes to come forward is tried again.
     bool paintDragging = false;
     for (int attempt = 0; attempt < 4 && !paintDragging; ++attempt) {
+        const int startedBefore = runtimeLogCount(started);
         ASSERT_TRUE(
             xdotool({"mousemove", "--sync", QString::number(paintAt.x()), QString::number(paintAt.y())}, &error))
             << error.toStdString();
         ASSERT_TRUE(xdotool({"mousedown", "1"}, &error)) << error.toStdString();
         ASSERT_TRUE(movePointer(paintAt, paintAt + QPoint(0, -24), 4, &error)) << error.toStdString();
-        paintDragging = waitFor([&] { return runtimeLogCount(started) > 1; }, 5000);
+        paintDragging = waitFor([&] { return runtimeLogCount(started) > startedBefore; }, 5000);
         if (!paintDragging) {
             ASSERT_TRUE(xdotool({"mouseup", "1"}, &error)) << error.toStdString();
         }

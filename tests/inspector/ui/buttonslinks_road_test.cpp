@@ -154,7 +154,8 @@ TEST_F(ButtonsLinksRoad, LinkWidthNavigationLinksAndTheirInteractions)
     EXPECT_DOUBLE_EQ(dim->opacity(), 0.5);
     EXPECT_FALSE(bar->sectionView(SidebarSection::Alignment)->isVisibleTo(bar));
     clickSegment(width, 1);
-    QTest::qWait(50);
+    // Whatever the click sent the page runs before the read below.
+    QCoreApplication::sendPostedEvents();
     EXPECT_EQ(attribute("#nav", "class"), QStringLiteral("nav-link"));
 }
 

@@ -115,15 +115,22 @@ QByteArray recordWebmClip()
     recorder.setHtml(QStringLiteral("<canvas id='c' width='64' height='48'></canvas>"));
     if (!waitUntil([&] { return loaded; }))
         return {};
+    // Each drawn frame goes into the clip, and the recording stops once it
+    // holds enough of them over long enough: a loaded machine that draws
+    // slowly makes a slower recording, never a shorter clip.
     runScriptIn(&recorder, QStringLiteral(
-        "window.__clip = ''; var c = document.getElementById('c'), x = c.getContext('2d'), n = 0;"
-        "var t = setInterval(function(){ x.fillStyle = 'hsl(' + (n++ * 40) + ',80%,50%)'; x.fillRect(0,0,64,48); }, 40);"
-        "var r = new MediaRecorder(c.captureStream(25), {mimeType: 'video/webm;codecs=vp8'}), parts = [];"
+        "window.__clip = ''; var c = document.getElementById('c'), x = c.getContext('2d'), n = 0, first = 0;"
+        "var stream = c.captureStream(0), track = stream.getVideoTracks()[0];"
+        "var r = new MediaRecorder(stream, {mimeType: 'video/webm;codecs=vp8'}), parts = [];"
         "r.ondataavailable = function(e){ parts.push(e.data); };"
-        "r.onstop = function(){ clearInterval(t); var f = new FileReader();"
+        "r.onstop = function(){ var f = new FileReader();"
         " f.onload = function(){ window.__clip = String(f.result).split(',')[1] || 'none'; };"
         " f.readAsDataURL(new Blob(parts, {type: 'video/webm'})); };"
-        "r.start(); setTimeout(function(){ r.stop(); }, 1500); 1"));
+        "var t = setInterval(function(){"
+        " x.fillStyle = 'hsl(' + (n++ * 40) + ',80%,50%)'; x.fillRect(0,0,64,48); track.requestFrame();"
+        " if (!first) first = performance.now();"
+        " if (n >= 40 && performance.now() - first >= 1500) { clearInterval(t); r.stop(); } }, 40);"
+        "r.start(); 1"));
     QString clip;
     waitUntil([&] { return !(clip = runScriptIn(&recorder, QStringLiteral("window.__clip")).toString()).isEmpty(); },
               20000);

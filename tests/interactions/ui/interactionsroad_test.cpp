@@ -115,19 +115,33 @@ struct InteractionsRoad : ::testing::Test
         return builder;
     }
 
+    // Runs `act` on the next popup menu once it shows, looking again until it
+    // does for as long as `flag` is held.
+    static void onNextMenu(QObject *context, const std::shared_ptr<bool> &flag,
+                           const std::function<void(QMenu *)> &act)
+    {
+        std::weak_ptr<bool> held = flag;
+        QTimer::singleShot(20, context, [context, held, act] {
+            const std::shared_ptr<bool> flag = held.lock();
+            if (!flag)
+                return;
+            if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget()))
+                act(menu);
+            else
+                onNextMenu(context, flag, act);
+        });
+    }
     // Clicks the item `title` of the next popup menu once it shows; the flag
     // says whether it was there.
     std::shared_ptr<bool> pickInNextMenu(QObject *context, const QString &title)
     {
         auto picked = std::make_shared<bool>(false);
-        QTimer::singleShot(50, context, [picked, title] {
-            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-            if (!menu)
-                return;
+        onNextMenu(context, picked, [picked = std::weak_ptr<bool>(picked), title](QMenu *menu) {
             for (QAction *action : menu->actions())
                 if (action->text() == title) {
                     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
-                    *picked = true;
+                    if (auto flag = picked.lock())
+                        *flag = true;
                     return;
                 }
         });
@@ -146,15 +160,13 @@ struct InteractionsRoad : ::testing::Test
     bool addRuleNamed(interactionBuilder *builder, const QString &title)
     {
         auto picked = std::make_shared<bool>(false);
-        QTimer::singleShot(50, builder, [builder, title, picked] {
-            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-            if (!menu)
-                return;
+        onNextMenu(builder, picked, [builder, title, picked = std::weak_ptr<bool>(picked)](QMenu *menu) {
             QTest::keyClicks(builder->ruleSearchItem()->searchField(), title);
             for (QAction *action : menu->actions())
                 if (action->text() == title) {
                     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
-                    *picked = true;
+                    if (auto flag = picked.lock())
+                        *flag = true;
                     return;
                 }
             menu->close();

@@ -16,6 +16,7 @@
 #include "support/recordingscriptview.h"
 #include "support/uitesthelpers.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
@@ -50,7 +51,7 @@ struct ShellWindow
         field = new QLineEdit(shell->leftSidebar());
         window.resize(1100, 700);
         window.show();
-        settle(50);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
         field->setFocus();
     }
     ~ShellWindow() { shellFlags() = ShellFlags(); }
@@ -199,7 +200,7 @@ TEST(DocumentWindowControls, FrameButtonsSwapImagesOnHoverAndOptionAndAct)
     EXPECT_EQ(closes, 1);
     // Zoom with Option maximises; it does not enter full screen.
     w.shell->fullScreenButton(true);
-    settle(50);
+    ASSERT_TRUE(waitUntil([&] { return w.window.isMaximized(); }));
     EXPECT_FALSE(w.window.isFullScreen());
     EXPECT_FALSE(Preferences().boolValue("fullScreenModeMainWindow"));
     // Full screen hides the group, leaving it shows it again.
@@ -249,10 +250,10 @@ TEST(ToolWindowInputHandling, SubWindowComesForwardOnAClickOnAnyControlDelivered
     sub.setContentWidget(button);
     sub.resize(200, 150);
     sub.show();
-    settle(30);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sub));
     // The document window is the active one.
     document.activateWindow();
-    settle(30);
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &document; }));
     ASSERT_FALSE(sub.isActiveWindow());
     sub.dimWindow();
     ASSERT_TRUE(sub.isDimmed());
@@ -280,7 +281,7 @@ TEST(ToolWindowInputHandling, AssistantEndsDictationOnClicksKeysAndLeaving)
     layout->addWidget(transcript);
     assistant.setContentWidget(content);
     assistant.show();
-    settle(30);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&assistant));
     int ended = 0;
     assistant.endDictation = [&] { ++ended; };
     QTest::mouseClick(prompt, Qt::LeftButton);
@@ -294,10 +295,10 @@ TEST(ToolWindowInputHandling, AssistantEndsDictationOnClicksKeysAndLeaving)
     EXPECT_EQ(ended, 4);
     // Another window becoming active ends it too.
     assistant.activateWindow();
-    settle(30);
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &assistant; }));
     const int before = ended;
     document.activateWindow();
-    settle(30);
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &document; }));
     ASSERT_FALSE(assistant.isActiveWindow());
     EXPECT_GT(ended, before);
 }
@@ -313,12 +314,12 @@ TEST(ToolWindowInputHandling, PopupsAndSheetsKeepAPanelFromDimming)
     panel.setContentWidget(content);
     panel.setGeometry(100, 100, 200, 200); // wholly over the document window
     panel.show();
-    settle(30);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
 
     QMenu menu(content);
     menu.addAction("Sort by name");
     menu.popup(QPoint(120, 120));
-    settle(20);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
     EXPECT_TRUE(panel.preventDimming);
     panel.startWindowExitTimer();
     EXPECT_FALSE(panel.exitTimerPending());
@@ -366,7 +367,7 @@ TEST(ToolWindowInputHandling, EscapeInAFocusedFieldClosesTheToolWindowAndSavesIt
     panel.setFrameAutosaveName("notesWindow");
     panel.setLaunchBtn(&launch);
     panel.makeKeyAndOrderFront();
-    settle(30);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&panel));
     field->setFocus();
     QTest::keyClick(field, Qt::Key_Escape);
     EXPECT_FALSE(panel.isVisible());
@@ -384,9 +385,9 @@ TEST(WindowFrameMemory, ARestorableWindowComesBackWhereItWasOnItsScreen)
         auto *memory = new appWindowRestorable(&window, "statusWindow");
         window.resize(200, 150);
         window.show();
-        settle(30);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         window.setGeometry(stored);
-        settle(30);
+        ASSERT_TRUE(waitUntil([&] { return window.geometry() == stored; }));
         memory->saveWindowFrame();
         EXPECT_TRUE(Preferences().contains("statusWindow_Frame"));
     }
@@ -394,8 +395,10 @@ TEST(WindowFrameMemory, ARestorableWindowComesBackWhereItWasOnItsScreen)
     new appWindowRestorable(&again, "statusWindow");
     again.resize(200, 150);
     again.show();
-    settle(30);
-    EXPECT_EQ(again.geometry(), stored);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&again));
+    EXPECT_TRUE(waitUntil([&] { return again.geometry() == stored; }))
+        << again.geometry().x() << "," << again.geometry().y() << " " << again.geometry().width() << "x"
+        << again.geometry().height();
 
     // A frame that no longer fits its screen is ignored.
     Preferences().setText("statusWindow_Frame",
@@ -404,6 +407,6 @@ TEST(WindowFrameMemory, ARestorableWindowComesBackWhereItWasOnItsScreen)
     new appWindowRestorable(&tooWide, "statusWindow");
     tooWide.resize(200, 150);
     tooWide.show();
-    settle(30);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tooWide));
     EXPECT_EQ(tooWide.size(), QSize(200, 150));
 }

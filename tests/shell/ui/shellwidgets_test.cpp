@@ -56,8 +56,7 @@ TEST(NoticeAreaView, CardsStackNewestLowestAndDismissByButtonOrSwipe)
     ASSERT_TRUE(area.stack().addNewNotification("First notice", "shellFirst", false));
     time->advance(10'000);
     ASSERT_TRUE(area.stack().addNewNotification("Second notice with a link", "shellSecond", true));
-    settle(50);
-    EXPECT_TRUE(area.isVisible());
+    EXPECT_TRUE(waitUntil([&] { return area.isVisible(); }));
     inAppNotification *first = area.cardView("shellFirst");
     inAppNotification *second = area.cardView("shellSecond");
     ASSERT_TRUE(first && second);
@@ -103,7 +102,7 @@ TEST(ToolWindows, FloatAboveTheDocumentWindowDimAndHideWhileInactive)
     EXPECT_TRUE(toolWindowList().contains(panel));
 
     panel->makeKeyAndOrderFront();
-    settle(50);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(panel));
     EXPECT_TRUE(panel->windowInUse());
     EXPECT_TRUE(button->isChecked());
     ASSERT_NE(panel->windowHandle(), nullptr);
@@ -158,7 +157,7 @@ TEST(DocumentEventRouting, AMouseDownIsDeliveredOnce)
     auto *button = new QPushButton("Press", &window);
     window.resize(300, 200);
     window.show();
-    settle(50);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     DocumentEventRouter router(&window, nullptr);
     int routedActions = 0;
     router.performActions = [&](const MouseDownActions &) { ++routedActions; };
@@ -259,7 +258,7 @@ TEST(DocumentShellDrags, AFileDragUndimsToolWindowsOutsidePreviewMode)
     dropTarget->supportsExternalDrop = true;
     dropTarget->setGeometry(300, 100, 200, 200);
     dropTarget->show();
-    settle(50);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel) && QTest::qWaitForWindowExposed(dropTarget));
 
     QMimeData files;
     files.setUrls({QUrl::fromLocalFile("/tmp/picture.png")});

@@ -108,7 +108,7 @@ TEST(StartWindowClose, QuittingIsNotHeldUpByTheFade)
     window.show();
     // The application's quit closes every window; the start window must go
     // at once, or the quit would be refused.
-    QTimer::singleShot(50, qApp, [] { QCoreApplication::quit(); });
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });
     QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(7); });
     EXPECT_EQ(QApplication::exec(), 0);
     EXPECT_FALSE(window.isVisible());

@@ -10,11 +10,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QImage>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <algorithm>
 
@@ -49,9 +49,7 @@ TEST(StartWindowScreenshot, DrawnInLightAndDark)
     StartWindow window(delegate);
     window.show();
     window.refreshRecentFilesList();
-    QDeadlineTimer settle(300);
-    while (!settle.hasExpired())
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 
     QList<QImage> shots;
     for (const char *theme : {"Light", "Dark"}) {

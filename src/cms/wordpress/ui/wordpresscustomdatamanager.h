@@ -45,6 +45,8 @@ public:
     // A typed value not written yet goes into its own record now, before the
     // selection, the kind or the list changes under it.
     void flushPendingEdit();
+    // Whether a typed value is still waiting to be written.
+    bool editPending() const { return m_editTimer.isActive(); }
 
     // Shown instead of a modal alert, so tests and the window read it alike.
     std::function<void(const QString &title, const QString &message)> errorAlert;
