@@ -89,7 +89,7 @@ protected:
         MainMenu::current()->validateMenuItems();
         command(items[n - 1])->trigger();
         const int width = int(frames().frame(&view()).width());
-        if (!waitUntil([&] { return evaluateNow(view(), "window.innerWidth").toInt() == width; }, 5000))
+        if (!waitUntil([&] { return evaluateNow(view(), "window.innerWidth").toInt() == width; }))
             ADD_FAILURE() << "breakpoint " << n << ": the page is " << evaluateNow(view(), "window.innerWidth").toInt()
                           << " wide, its frame " << width;
     }
@@ -160,7 +160,7 @@ TEST_F(CanvasAtBreakpoints, ZoomByMenuSteppingToTheMaximum)
     EXPECT_NEAR(view().zoomFactor(), 2.0, 1e-9);
     // The page keeps its width; the view is twice as wide on screen (a real
     // window system hands the page its new size a little later).
-    EXPECT_TRUE(waitUntil([] { return page("window.innerWidth").toInt() == 768 + 4 + 16; }, 5000));
+    EXPECT_TRUE(waitUntil([] { return page("window.innerWidth").toInt() == 768 + 4 + 16; }));
     EXPECT_NEAR(view().width(), (768 + 4 + 16) * 2, 1);
     ASSERT_TRUE(waitUntil([] { return canvasViewWidgets(*window)->zoomControlBtn->text() == "200%"; }));
     EXPECT_TRUE(labels.contains("121%"));
@@ -351,7 +351,7 @@ TEST_F(CanvasAtBreakpoints, ThePagesAlertsReachTheUser)
                        "$('#zund-'+CB).addClass('fill-screen')"
                        ".append('<div class=\"zund-fill-top\"></div>');Zunds.alert('padding');"));
     ASSERT_TRUE(waitUntil([] { return !prompter.shown.isEmpty(); }));
-    ASSERT_TRUE(waitUntil([] { return page("$('.zund-fill-top').length").toInt() == 0; }, 5000));
+    ASSERT_TRUE(waitUntil([] { return page("$('.zund-fill-top').length").toInt() == 0; }));
     EXPECT_EQ(page("TIO.attr('id')"), QVariant(QStringLiteral("hero-title")));
     EXPECT_EQ(page("$('#zund-'+CB).hasClass('fill-screen')"), QVariant(false));
 }
@@ -368,7 +368,7 @@ TEST_F(CanvasAtBreakpoints, TheEditMarkerFollowsThePage)
     document().receiveScriptMessage(&view(), QStringLiteral("cursorEditMarker"), QStringLiteral("{oops"));
     EXPECT_TRUE(widgets->cursorEditDisplayView->isVisible());
     view().executeJS(QStringLiteral("Zunds.editMarker('', false);"));
-    ASSERT_TRUE(waitUntil([&] { return widgets->cursorEditDisplayView->isHidden(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return widgets->cursorEditDisplayView->isHidden(); }));
 }
 
 TEST_F(CanvasAtBreakpoints, ScrollButtonsFollowTheStylusSetting)
@@ -388,9 +388,9 @@ TEST_F(CanvasAtBreakpoints, ScrollButtonsFollowTheStylusSetting)
     view().executeJS(QStringLiteral("$('#doc-root').css('min-height', '4000px'); window.scrollTo(0, 0);"));
     ASSERT_TRUE(waitUntil([] { return page("document.documentElement.scrollHeight").toInt() >= 4000; }));
     widgets->scrollControlContainer->findChild<QPushButton *>(QStringLiteral("scrollDownBtn"))->click();
-    EXPECT_TRUE(waitUntil([] { return page("Math.round($('html').scrollTop())").toInt() == 400; }, 5000));
+    EXPECT_TRUE(waitUntil([] { return page("Math.round($('html').scrollTop())").toInt() == 400; }));
     widgets->scrollControlContainer->findChild<QPushButton *>(QStringLiteral("scrollUpBtn"))->click();
-    EXPECT_TRUE(waitUntil([] { return page("Math.round($('html').scrollTop())").toInt() == 0; }, 5000));
+    EXPECT_TRUE(waitUntil([] { return page("Math.round($('html').scrollTop())").toInt() == 0; }));
 
     prefs.setNumber(QStringLiteral("stylusControls"), 0);
     NotificationBus::instance().post(QStringLiteral("enableStylusFeatures"));
