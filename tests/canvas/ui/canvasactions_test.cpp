@@ -352,6 +352,12 @@ TEST_F(CanvasActions, FeskMenuAndKeysActOnTheSelection)
     }));
     visibility->trigger();
     ASSERT_TRUE(waitUntil([&] { return js(QStringLiteral("$('#heading').attr('data-hidden') || ''")).toString() == "1"; }));
+    // As the menu shows it: the hide refills the layer tree, and the item
+    // acts once the tree holds the selection again.
+    ASSERT_TRUE(waitUntil([&] {
+        menu->validateMenuItems();
+        return visibility->isEnabled();
+    }));
     visibility->trigger();
     ASSERT_TRUE(waitUntil([&] { return js(QStringLiteral("$('#heading').attr('data-hidden') || ''")).toString().isEmpty(); }));
 }
