@@ -7,6 +7,7 @@
 
 #include "ai/bridge/bridgeserver.h"
 #include "app/delegate/shippedsets.h"
+#include "app/notices/noticememory.h"
 #include "app/notices/ui/noticearea.h"
 #include "app/notices/ui/noticecardview.h"
 #include "app/document/projectfiles.h"
@@ -669,10 +670,19 @@ TEST_F(SectionRoad, AltAloneAddsAComponentInsideTheSelection)
 TEST_F(SectionRoad, AFormAddedAndAParagraphClickedShowTheirHintCards)
 {
     Preferences prefs;
+    const bool hadSwitch = prefs.contains(QStringLiteral("AppNotifications"));
+    const QVariant oldSwitch = prefs.value(QStringLiteral("AppNotifications"));
     prefs.setText(QStringLiteral("AppNotifications"), QStringLiteral("1"));
-    prefs.setText(QStringLiteral("addFormFesk"), QStringLiteral("0"));
-    prefs.setText(QStringLiteral("selectTextFesk"), QStringLiteral("0"));
-    auto quiet = qScopeGuard([] { Preferences().setText(QStringLiteral("AppNotifications"), QStringLiteral("0")); });
+    // Hints an earlier test dismissed show again.
+    for (const char *id : {"addFormFesk", "selectTextFesk", "addGlobalZund"})
+        setNoticeDismissed(prefs, QLatin1String(id), false);
+    auto quiet = qScopeGuard([hadSwitch, oldSwitch] {
+        Preferences after;
+        if (hadSwitch)
+            after.setValue(QStringLiteral("AppNotifications"), oldSwitch);
+        else
+            after.remove(QStringLiteral("AppNotifications"));
+    });
     auto cardText = [](mainAppWindow &window, const QString &type) {
         inAppNotification *card = window.shell()->notices()->cardView(type);
         QLabel *label = card ? card->findChild<QLabel *>() : nullptr;
@@ -708,7 +718,6 @@ TEST_F(SectionRoad, AFormAddedAndAParagraphClickedShowTheirHintCards)
     }
     {
         // A section the bridge puts into the top global area.
-        prefs.setText(QStringLiteral("addGlobalZund"), QStringLiteral("0"));
         // The canvas holds the two global areas around the page.
         ProjectState state;
         prepareNewProjectAssets(state);
