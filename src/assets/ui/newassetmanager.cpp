@@ -696,8 +696,6 @@ void newAssetManager::setLayout(bool list)
     const QString largerGlyph = list ? QStringLiteral("bars") : QStringLiteral("th-large");
     setAppIcon(m_smaller, smallerGlyph, tr("Smaller"));
     setAppIcon(m_larger, largerGlyph, tr("Larger"));
-    m_smaller->setProperty("appGlyph", smallerGlyph);
-    m_larger->setProperty("appGlyph", largerGlyph);
     const QSize usual = m_larger->iconSize();
     m_smaller->setIconSize(list ? usual * 0.65 : usual);
     Preferences().setBool(QStringLiteral("asset_library_layout"), list);

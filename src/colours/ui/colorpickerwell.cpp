@@ -129,10 +129,14 @@ void colorPickerWell::setColor(const Colour &colour)
 {
     m_colour = colour;
     if (m_clearBtn) {
+        // The glyph itself takes the tint (an icon does not follow the
+        // button's palette), so it shows on dark and light colours alike.
         const Colour tint = invertNSColor(Colour::rgb(0, 0, 0, 0.5), &m_colour);
         QPalette palette = m_clearBtn->palette();
         palette.setColor(QPalette::ButtonText, tint.toQColor());
         m_clearBtn->setPalette(palette);
+        if (const QIcon glyph = appIcon(QStringLiteral("times-circle"), tint.toQColor()); !glyph.isNull())
+            m_clearBtn->setIcon(glyph);
         placeClearBtn();
     }
     if (wellLabel)

@@ -9,6 +9,7 @@
 #include "app/ui/wireassets.h"
 #include "assets/ui/assetpreviewview.h"
 #include "assets/ui/newassetmanager.h"
+#include "controls/appicons.h"
 #include "controls/ui/appassetcollectionview.h"
 #include "controls/ui/appsettableview.h"
 #include "controls/ui/appsplitview.h"
@@ -333,8 +334,11 @@ TEST_F(AssetSidebar, TileSizeLayoutAndOrderFromTheToolbar)
     EXPECT_TRUE(Preferences().boolValue(QStringLiteral("asset_library_layout")));
     EXPECT_EQ(slider->minimum(), 32);
     // In the list both size buttons show rows, the smaller one smaller.
-    EXPECT_EQ(smaller->property("appGlyph").toString(), QStringLiteral("bars"));
-    EXPECT_EQ(larger->property("appGlyph").toString(), QStringLiteral("bars"));
+    auto shows = [](QToolButton *b, const char *glyph) {
+        return b->icon().pixmap(16).toImage() == appIcon(QLatin1String(glyph)).pixmap(16).toImage();
+    };
+    EXPECT_TRUE(shows(smaller, "bars"));
+    EXPECT_TRUE(shows(larger, "bars"));
     EXPECT_LT(smaller->iconSize().width(), larger->iconSize().width());
     while (slider->value() > slider->minimum())
         QTest::mouseClick(smaller, Qt::LeftButton);
@@ -345,8 +349,8 @@ TEST_F(AssetSidebar, TileSizeLayoutAndOrderFromTheToolbar)
     EXPECT_FALSE(Preferences().boolValue(QStringLiteral("asset_library_layout")));
     EXPECT_EQ(grid->itemSize(), QSize(76, 76));
     EXPECT_EQ(slider->minimum(), 76);
-    EXPECT_EQ(smaller->property("appGlyph").toString(), QStringLiteral("th"));
-    EXPECT_EQ(larger->property("appGlyph").toString(), QStringLiteral("th-large"));
+    EXPECT_TRUE(shows(smaller, "th"));
+    EXPECT_TRUE(shows(larger, "th-large"));
     EXPECT_EQ(smaller->iconSize(), larger->iconSize());
 
     QComboBox *order = nullptr;

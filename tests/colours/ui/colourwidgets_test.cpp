@@ -357,6 +357,39 @@ TEST_F(ColourWidgets, TheClearButtonStaysAtTheWellsRightEnd)
     }
 }
 
+TEST_F(ColourWidgets, TheClearButtonShowsOnDarkAndLightColours)
+{
+    colorPickerWell well;
+    well.clearAction = QStringLiteral("clearColor");
+    well.clearID = QStringLiteral("color");
+    well.awakeFromNib();
+    well.resize(120, 24);
+    well.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&well));
+    well.clearBtn()->show();
+    // The lightest and darkest pixels of the button's glyph as drawn on the well.
+    auto extremes = [&](const Colour &colour) {
+        well.setColor(colour);
+        const QImage shot = well.grab(well.clearBtn()->geometry()).toImage();
+        int lightest = 0, darkest = 255;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x) {
+                const int grey = qGray(shot.pixel(x, y));
+                lightest = std::max(lightest, grey);
+                darkest = std::min(darkest, grey);
+            }
+        return std::pair{lightest, darkest};
+    };
+    // White at 60 % on black, black at 50 % on white.
+    const auto [onBlackLightest, onBlackDarkest] = extremes(Colour::rgb(0.05, 0.05, 0.05));
+    EXPECT_LE(onBlackDarkest, 20);
+    EXPECT_GE(onBlackLightest, 140);
+    const auto [onWhiteLightest, onWhiteDarkest] = extremes(Colour::rgb(1, 1, 1));
+    EXPECT_EQ(onWhiteLightest, 255);
+    EXPECT_LE(onWhiteDarkest, 135);
+    EXPECT_GE(onWhiteDarkest, 115);
+}
+
 TEST_F(ColourWidgets, HSBSlidersShowTheirValues)
 {
     HSBColorControls panel;
