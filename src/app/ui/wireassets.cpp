@@ -159,18 +159,13 @@ void AssetWindows::importAssets()
 
 void AssetWindows::getUnusedAssets()
 {
-    if (!m_assets->assets().getUnusedAssets())
-        showUnused({});
+    // With every asset in use there is nothing to ask the canvas and no
+    // window to open.
+    m_assets->assets().getUnusedAssets();
 }
 
 void AssetWindows::showUnused(const QStringList &paths)
 {
-    if (paths.isEmpty()) {
-        if (m_unusedHolder)
-            m_unusedHolder->close();
-        m_window.document().errorAlert(QObject::tr("Every asset of this project is in use."));
-        return;
-    }
     if (!m_unused) {
         m_unused = new unusedAssetWindow(m_assets->assets());
         m_unusedHolder = holder(m_window, m_unused, QSize(460, 420));

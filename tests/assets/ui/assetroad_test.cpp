@@ -233,6 +233,31 @@ TEST_F(AssetRoad, TheMissingAssetWindowFollowsItsProjectsTab)
     EXPECT_EQ(assets->assets().assets().missingAssets().size(), 1);
 }
 
+// Assets > Delete Unused Assets in a project whose every asset is in use
+// does nothing: no window, no alert.
+TEST_F(AssetRoad, TheUnusedScanOfAProjectUsingEveryAssetOpensNothing)
+{
+    const QString used = writePicture(file(QStringLiteral("used.png")), Qt::red);
+    const QString project = writeProject(file(QStringLiteral("Site.zund")),
+                                         QStringLiteral("<img id=\"u\" src=\"%1\">").arg(used), {used});
+    mainAppWindow window;
+    window.document().setPrompter(&prompter);
+    window.show();
+    ASSERT_TRUE(openAndWait(window, project));
+    MainMenu *menu = MainMenu::current();
+    ASSERT_NE(menu, nullptr);
+    menu->validateMenuItems();
+    QAction *scan = menu->actionForCommand(QStringLiteral("deleteUnusedAssets"));
+    ASSERT_NE(scan, nullptr);
+    ASSERT_TRUE(scan->isEnabled());
+    const qsizetype shownBefore = prompter.shown.size();
+    scan->trigger();
+    QCoreApplication::processEvents();
+    AssetWindows *assets = AssetWindows::of(window);
+    EXPECT_TRUE(!assets->unusedWindow() || !assets->unusedWindow()->isVisible());
+    EXPECT_EQ(prompter.shown.size(), shownBefore);
+}
+
 TEST_F(AssetRoad, TheUnusedScanListsOnlyUnusedAssetsAndDeletingAsksFirst)
 {
     const QString used = writePicture(file(QStringLiteral("used.png")), Qt::red);
