@@ -129,6 +129,12 @@ newAssetManager &AssetWindows::assetManager()
         if (const QScreen *screen = m_window.screen(); screen && screen->availableGeometry().width() >= 1000)
             width = std::min(width, screen->availableGeometry().width());
         m_managerWindow->resize(width, 620);
+        // A frame saved narrower (or a user narrowing it) would squeeze the
+        // edit pane to nothing, so that width is also the least it takes.
+        int least = width;
+        if (const QScreen *screen = m_window.screen())
+            least = std::min(least, screen->availableGeometry().width());
+        m_managerWindow->setMinimumWidth(least);
     }
     return *m_manager;
 }

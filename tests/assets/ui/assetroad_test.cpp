@@ -397,6 +397,10 @@ TEST_F(AssetRoad, TheMenuCommandsReachTheAssetWindowsAndOperations)
         EXPECT_TRUE(pane->viewport()->rect().contains(QRect(control->mapTo(pane->viewport(), QPoint(0, 0)), control->size())))
             << control->objectName().toStdString();
     EXPECT_GE(pane->width(), 240) << "the edit pane's own minimum";
+    // A narrower frame (restored from an earlier run, or dragged) keeps that width.
+    QWidget *frame = assets->assetManagerWindow();
+    frame->resize(600, frame->height());
+    EXPECT_GE(frame->width(), std::min(manager.openingWidth(), frame->screen()->availableGeometry().width()));
 
     // Embed All asks first; declining changes nothing.
     prompter.questionAnswers = {false};
