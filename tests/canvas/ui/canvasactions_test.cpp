@@ -514,10 +514,12 @@ private:
 
 TEST_F(CanvasActions, WriterModeEditsReachTheSavedFile)
 {
-    // Until first used, no web view of the window but the canvas has loaded a page.
+    // Until first used, no web view of the window but the canvas has loaded a
+    // page (and the thumbnail view, which loads its own once the project shows).
     QStringList loaded;
     for (QWebEngineView *view : window.findChildren<QWebEngineView *>())
-        if (view != window.WKwebCanvas() && !view->url().isEmpty())
+        if (view != window.WKwebCanvas() && view->objectName() != QLatin1String("snapshotView") &&
+            !view->url().isEmpty())
             loaded << view->objectName() + QLatin1Char(' ') + view->url().toString();
     EXPECT_EQ(loaded, QStringList());
     QMenu *menu = rightClick(QStringLiteral("#text"));

@@ -19,9 +19,10 @@
 #include "platform/preferences.h"
 
 #include <QAbstractButton>
-#include <QPointer>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -250,4 +251,72 @@ TEST(CodeEditorRoad, ElementsSelectedOnTheCodePageBecomeTheEditorsSelections)
     click("b", Qt::ShiftModifier);
     ASSERT_TRUE(waitUntil([&] { return editorRanges() == "[" + first + "," + second + "]"; }))
         << editorRanges().toStdString();
+}
+
+// The first time the editor opens (its page loads then), an element selected
+// on the code page beforehand is its selection, over the element's code.
+TEST(CodeEditorRoad, AnElementSelectedBeforeTheEditorFirstOpensIsItsSelection)
+{
+    QTemporaryDir dir;
+    mainAppWindow window;
+    const QString code =
+        QStringLiteral("<!DOCTYPE html>\n<html>\n<body>\n<p id=\"a\">one</p>\n</body>\n</html>\n");
+    codePageWKWebView *view = openCodePage(window, writeCodePageProject(dir, code));
+    ASSERT_TRUE(view);
+    const QVariantMap r =
+        evaluateNow(*view,
+                    QStringLiteral("(function(){var r=document.getElementById('a')"
+                                   ".getBoundingClientRect();return {x:r.left+4,y:r.top+r.height/2};})()"))
+            .toMap();
+    const double zoom = view->zoomFactor();
+    QTest::mouseClick(view->focusProxy() ? view->focusProxy() : view, Qt::LeftButton, Qt::NoModifier,
+                      QPoint(qRound(r.value("x").toDouble() * zoom), qRound(r.value("y").toDouble() * zoom)));
+    ASSERT_TRUE(waitUntil([&] { return !view->session().currentSelectionIDArray().isEmpty(); }));
+    ASSERT_TRUE(clickMenuBarItem(window.menuBar(), QStringLiteral("Window"), QStringLiteral("Code Editor")));
+    ASSERT_TRUE(waitUntil([&] { return codeEditorWindow(window) && codeEditorWindow(window)->isVisible(); }));
+    CodeTextField &field = *codeEditorController(window)->codeEditorView();
+    ASSERT_TRUE(waitUntil([&] { return field.isReady() && editorPageText(field) == code; }));
+    const qsizetype a = code.indexOf(QLatin1String("<p id=\"a\">"));
+    const QString range =
+        QStringLiteral("[[%1,%2]]").arg(a).arg(a + QStringLiteral("<p id=\"a\">one</p>").size());
+    EXPECT_TRUE(waitUntil([&] { return editorSelectionRanges(field) == range; }))
+        << editorSelectionRanges(field).toStdString();
+}
+
+// The Element HTML panel shows with the element's markup (and its page starts
+// loading) when an element is selected: keys typed into it at once reach the
+// element.
+TEST(CodeEditorRoad, KeysTypedIntoTheElementHTMLPanelAtOnceReachTheElement)
+{
+    QTemporaryDir dir;
+    mainAppWindow window;
+    const QString code =
+        QStringLiteral("<!DOCTYPE html>\n<html>\n<body>\n<div id=\"box\">\n    <p>one</p>\n</div>\n"
+                       "</body>\n</html>\n");
+    codePageWKWebView *view = openCodePage(window, writeCodePageProject(dir, code));
+    ASSERT_TRUE(view);
+    const QVariantMap r =
+        evaluateNow(*view,
+                    QStringLiteral("(function(){var r=document.querySelector('#box p')"
+                                   ".getBoundingClientRect();return {x:r.left+4,y:r.top+r.height/2};})()"))
+            .toMap();
+    const double zoom = view->zoomFactor();
+    QTest::mouseClick(view->focusProxy() ? view->focusProxy() : view, Qt::LeftButton, Qt::NoModifier,
+                      QPoint(qRound(r.value("x").toDouble() * zoom), qRound(r.value("y").toDouble() * zoom)));
+    elementHTMLViewController *panel = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        panel = window.findChild<elementHTMLViewController *>(QStringLiteral("elementHTMLViewController"));
+        return panel && panel->isVisible() && panel->codeEditorView()->text() == QLatin1String("one");
+    }));
+    CodeTextField &field = *panel->codeEditorView();
+    field.setFocus();
+    QWidget *keys = QApplication::focusWidget();
+    ASSERT_TRUE(keys && field.isAncestorOf(keys));
+    const bool typedEarly = !field.isReady();
+    QTest::keyClicks(keys, QStringLiteral("two "));
+    ASSERT_TRUE(waitUntil([&] {
+        return activeCodePage(window)->pageCode().contains(QLatin1String("<p>two one</p>"));
+    })) << activeCodePage(window)->pageCode().toStdString()
+        << " typed before ready: " << typedEarly;
+    EXPECT_EQ(editorPageText(field), QLatin1String("two one"));
 }

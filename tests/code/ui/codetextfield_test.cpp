@@ -7,6 +7,7 @@
 #include "code/zones/codezonesession.h"
 #include "support/uitesthelpers.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QMap>
@@ -14,6 +15,8 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace zunds;
 using zunds::test::editorSelectionRanges;
@@ -344,4 +347,91 @@ TEST_F(CodeTextFieldTest, FixedWrapWidth)
     }));
     field.setWrapWidth(0);
     EXPECT_TRUE(waitUntil([&] { return !page(QStringLiteral("!!document.querySelector('.cm-lineWrapping')")).toBool(); }));
+}
+
+// A field loads its page when it first shows. What it is asked meanwhile
+// waits and goes in once the page is ready, in the order it was asked: an
+// edit or a selection made after a text still acts on that text.
+TEST(CodeTextFieldFirstShow, WhatIsAskedBeforeThePageLoadsGoesInInOrder)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(CodeTextField &)> ask;
+        QString text;
+        QString selection;
+    };
+    const Case cases[] = {
+        {"text, then replaced",
+         [](CodeTextField &f) {
+             f.setText(QStringLiteral("<p>a</p>"));
+             f.replaceContent(QStringLiteral("<p>b</p>"));
+         },
+         QStringLiteral("<p>b</p>"),
+         {}},
+        {"replaced, then a text",
+         [](CodeTextField &f) {
+             f.replaceContent(QStringLiteral("<p>b</p>"));
+             f.setText(QStringLiteral("<p>a</p>"));
+         },
+         QStringLiteral("<p>a</p>"),
+         {}},
+        {"text, then a selection in it",
+         [](CodeTextField &f) {
+             f.setText(QStringLiteral("<p>a</p>\n<p>b</p>"));
+             f.setSelectionRanges({{9, 17}});
+         },
+         QStringLiteral("<p>a</p>\n<p>b</p>"), QStringLiteral("[[9,17]]")},
+        {"text, then added to at a selection",
+         [](CodeTextField &f) {
+             f.setText(QStringLiteral("ab"));
+             f.setSelectionRanges({{1, 1}});
+             f.appendContent(QStringLiteral("x"));
+         },
+         QStringLiteral("axb"),
+         {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        CodeTextField field;
+        field.resize(500, 300);
+        c.ask(field);
+        // Not shown: no page yet.
+        EXPECT_FALSE(field.isReady());
+        EXPECT_TRUE(field.webView()->url().isEmpty());
+        field.show();
+        ASSERT_TRUE(ready(field));
+        EXPECT_TRUE(waitUntil([&] { return field.textInPage() && field.text() == c.text; }))
+            << field.text().toStdString();
+        EXPECT_TRUE(waitUntil([&] { return pageText(field) == c.text; })) << pageText(field).toStdString();
+        if (!c.selection.isEmpty())
+            EXPECT_TRUE(waitUntil([&] { return editorSelectionRanges(field) == c.selection; }))
+                << editorSelectionRanges(field).toStdString();
+    }
+}
+
+// Typed into a field the moment it first shows, before its page is ready:
+// the keys are not lost.
+TEST(CodeTextFieldFirstShow, KeysTypedAtOnceAreKept)
+{
+    CodeTextField field;
+    field.resize(500, 300);
+    field.setText(QStringLiteral("<p>"));
+    field.show();
+    field.activateWindow();
+    field.setFocus();
+    QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : field.webView();
+    ASSERT_FALSE(field.isReady());
+    QTest::keyClicks(target, QStringLiteral("ab"));
+    QTest::keyClick(target, Qt::Key_Return);
+    QTest::keyClicks(target, QStringLiteral("c"));
+    ASSERT_TRUE(ready(field));
+    // They go in where the caret stands, at the start of the new text.
+    EXPECT_TRUE(waitUntil([&] { return field.text() == QLatin1String("ab\nc<p>"); }))
+        << field.text().toStdString();
+    EXPECT_EQ(pageText(field), field.text());
+    // Later keys go on after them.
+    QTest::keyClicks(keys(field), QStringLiteral("d"));
+    EXPECT_TRUE(waitUntil([&] { return field.text() == QLatin1String("ab\ncd<p>"); }))
+        << field.text().toStdString();
 }

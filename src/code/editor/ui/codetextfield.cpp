@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QKeyEvent>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -18,6 +19,7 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
+#include <algorithm>
 #include <utility>
 
 Q_LOGGING_CATEGORY(lcCodeField, "zunds.code.field", QtInfoMsg)
@@ -70,6 +72,10 @@ CodeTextField::CodeTextField(QWidget *parent) : QWidget(parent), m_view(new QWeb
     m_view->setPage(page);
     m_view->setContextMenuPolicy(Qt::NoContextMenu);
     setFocusProxy(m_view);
+    // Keys typed before the page is ready wait with the rest (see eventFilter).
+    m_view->installEventFilter(this);
+    for (QWidget *child : m_view->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        child->installEventFilter(this);
     connect(m_bridge, &ScriptMessageBridge::messagePosted, this, &CodeTextField::handleMessage);
     m_dark = darkPalette();
     setEditorFont();
@@ -103,6 +109,7 @@ void CodeTextField::runScript(const QString &script)
 {
     if (!m_ready) {
         m_waiting << script;
+        m_typedTail = 0;
         return;
     }
     m_view->page()->runJavaScript(script);
@@ -113,7 +120,10 @@ void CodeTextField::setText(const QString &text)
     m_text = text;
     m_anchor = m_head = 0;
     if (!m_ready) {
+        // What is asked after this text acts on it: it goes in after the text.
         m_textPending = true;
+        m_textAt = m_waiting.size();
+        m_typedTail = 0;
         return;
     }
     ++m_loadsPending;
@@ -217,10 +227,48 @@ void CodeTextField::changeEvent(QEvent *event)
 
 bool CodeTextField::eventFilter(QObject *watched, QEvent *event)
 {
+    // Until the page is ready, keys typed into the field (the web view, or
+    // the widget it hands the keyboard to once loading starts) would reach
+    // no editor: they wait, in order with the rest, as text put in.
+    if (!m_ready && (watched == m_view || watched->parent() == m_view)) {
+        if (watched == m_view && event->type() == QEvent::ChildAdded) {
+            if (QObject *child = static_cast<QChildEvent *>(event)->child(); child->isWidgetType())
+                child->installEventFilter(this);
+        } else if (event->type() == QEvent::KeyPress && !m_readOnly &&
+                   keyTypedBeforeReady(*static_cast<QKeyEvent *>(event))) {
+            return true;
+        }
+    }
     // The web view got the keyboard: so does the text in it.
     if (watched == m_watchedProxy && event->type() == QEvent::FocusIn && m_ready)
         m_view->page()->runJavaScript(QStringLiteral("zundsCodeEditor.focus()"));
     return QWidget::eventFilter(watched, event);
+}
+
+bool CodeTextField::keyTypedBeforeReady(const QKeyEvent &key)
+{
+    if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    if (key.key() == Qt::Key_Backspace) {
+        // Takes back a key typed meanwhile; anything else is left as it is.
+        if (m_typedTail == 0)
+            return false;
+        m_waiting.removeLast();
+        --m_typedTail;
+        return true;
+    }
+    QString text;
+    if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter)
+        text = QStringLiteral("\n");
+    else if (const QString typed = key.text();
+             !typed.isEmpty() &&
+             std::all_of(typed.cbegin(), typed.cend(), [](QChar c) { return c.isPrint(); }))
+        text = typed;
+    if (text.isEmpty())
+        return false;
+    m_waiting << QStringLiteral("zundsCodeEditor.insert(%1)").arg(jsLiteral(text));
+    ++m_typedTail;
+    return true;
 }
 
 void CodeTextField::handleMessage(const QString &name, const QVariant &body)
@@ -270,10 +318,17 @@ void CodeTextField::handleMessage(const QString &name, const QVariant &body)
                             {QStringLiteral("ownHistory"), m_ownHistory},
                             {QStringLiteral("assets"), m_assets}};
         m_view->page()->runJavaScript(QStringLiteral("zundsCodeEditor.configure(%1)").arg(codeFieldJson(options)));
-        for (const QString &script : std::exchange(m_waiting, {}))
-            m_view->page()->runJavaScript(script);
+        // In the order asked: what came before the last text given, the
+        // text, then what came after it (edits, selections, typed keys).
+        const QStringList waiting = std::exchange(m_waiting, {});
+        const qsizetype textAt = qBound(qsizetype(0), std::exchange(m_textAt, 0), waiting.size());
+        m_typedTail = 0;
+        for (qsizetype i = 0; i < textAt; ++i)
+            m_view->page()->runJavaScript(waiting.at(i));
         if (std::exchange(m_textPending, false) || !m_text.isEmpty())
             setText(m_text);
+        for (qsizetype i = textAt; i < waiting.size(); ++i)
+            m_view->page()->runJavaScript(waiting.at(i));
         Q_EMIT ready();
     }
 }

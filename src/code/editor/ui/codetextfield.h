@@ -7,6 +7,7 @@
 #include <QVariant>
 #include <QWidget>
 
+class QKeyEvent;
 class QWebEngineView;
 
 namespace zunds {
@@ -105,6 +106,7 @@ private:
     void applyChanges(const QVariantList &changes, int length);
     void configure(const QVariantMap &options);
     bool darkPalette() const;
+    bool keyTypedBeforeReady(const QKeyEvent &key);
 
     QWebEngineView *m_view;
     ScriptMessageBridge *m_bridge;
@@ -114,6 +116,10 @@ private:
     bool m_pageLoading = false;
     bool m_textPending = false;
     QStringList m_waiting;
+    // Of m_waiting: how many came before the text waiting to go in, and how
+    // many at its end are keys typed.
+    qsizetype m_textAt = 0;
+    int m_typedTail = 0;
     int m_syntaxType = HTML;
     bool m_autoComplete = false;
     bool m_cssMode = false;
