@@ -27,6 +27,7 @@
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <QToolTip>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -211,6 +212,64 @@ TEST_F(IconManagerWindowTest, ANewOrDuplicatedSetShowsWithItsNameReadyToType)
 
     icons::IconLibrary reread(dir.path());
     EXPECT_EQ(reread.sets().at(4).toMap().value("name").toString(), "Signs Copy");
+}
+
+// "New Icon Set" from the add menu with the set pane closed opens the pane
+// with the name ready to type; with a set search typed, the add-set button
+// lets the filter go and the new set ends the list.
+TEST_F(IconManagerWindowTest, ANewSetOpensAClosedSetPaneAndAFilteredListPutsItLast)
+{
+    manager->resize(1000, 620);
+    manager->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(manager.get()));
+    appSetTableView *table = manager->setTable();
+    auto typeName = [&](const char *name) {
+        QPointer<QLineEdit> editor;
+        const bool open = QTest::qWaitFor([&] {
+            for (QLineEdit *edit : table->viewport()->findChildren<QLineEdit *>())
+                if (edit->isVisible())
+                    editor = edit;
+            return editor != nullptr;
+        });
+        if (!open)
+            return false;
+        QTest::keyClicks(editor, QString::fromLatin1(name));
+        QTest::keyClick(editor, Qt::Key_Return);
+        return QTest::qWaitFor([&] { return !editor || !editor->isVisible(); });
+    };
+    auto setNames = [&] {
+        QStringList names;
+        for (const QVariant &set : library->sets())
+            names << set.toMap().value("name").toString();
+        return names;
+    };
+
+    auto *paneToggle = manager->findChild<QToolButton *>(QStringLiteral("toggleLeftSidebarBtn"));
+    ASSERT_NE(paneToggle, nullptr);
+    if (manager->isLeftSidebarOpen())
+        QTest::mouseClick(paneToggle, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !manager->isLeftSidebarOpen() && !table->isVisible(); }));
+    QAction *newSet = nullptr;
+    for (QAction *action : manager->addButton()->menu()->actions())
+        if (action->text() == QLatin1String("New Icon Set"))
+            newSet = action;
+    ASSERT_NE(newSet, nullptr);
+    newSet->trigger();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return manager->isLeftSidebarOpen() && table->isVisible(); }));
+    ASSERT_TRUE(typeName("Arrows"));
+    EXPECT_EQ(setNames().value(1), QStringLiteral("Arrows"));
+
+    // "Sh" typed in the set search, "Shapes" picked: the new set goes last.
+    QTest::keyClicks(manager->setSearch(), QStringLiteral("Sh"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return manager->setModel()->rowCount() == 1; }));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                      table->visualRect(manager->setModel()->index(0, 0)).center());
+    ASSERT_EQ(library->activeSetID, "icon-set-1");
+    QTest::mouseClick(manager->addSetButton(), Qt::LeftButton);
+    EXPECT_TRUE(manager->setSearch()->text().isEmpty());
+    ASSERT_TRUE(typeName("Flags"));
+    EXPECT_EQ(setNames(), (QStringList{"All", "Arrows", "Shapes", "Signs", "Flags"}));
+    EXPECT_EQ(table->selectionModel()->selectedRows().value(0).row(), 4);
 }
 
 // The tiles are drawn in the theme's text colour: after a switch to the

@@ -293,7 +293,9 @@ void iconManager::addNewIconSet()
     const int position = newSetInsertIndex(selected, int(m_displayedSets.size()));
     // The position counts in the displayed list; in the full list it lands after the selected set.
     int at = position;
-    if (selected >= 0 && selected < m_displayedSets.size())
+    if (!setSearch()->text().isEmpty())
+        at = int(m_library.sets().size()); // a filtered list is let go; the new set goes at the end
+    else if (selected >= 0 && selected < m_displayedSets.size())
         at = m_library.indexOfSet(iconField(m_displayedSets.at(selected).toMap(), "id")) + 1;
     setSearch()->clear();
     showNewSet(m_library.addNewSet(iconManagerText("New Icon Set"), at));
@@ -303,6 +305,7 @@ void iconManager::showNewSet(const QString &setID)
 {
     if (setID.isEmpty())
         return;
+    showLeftSidebar(); // a closed set pane opens, so the name can be typed
     filterIconSet(setID);
     reloadSets(); // selects the active row: the new set
     QTimer::singleShot(0, this, [this, setID] {
