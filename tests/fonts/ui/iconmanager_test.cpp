@@ -314,7 +314,7 @@ TEST_F(IconManagerWindowTest, TileRemovalAndReorderingPersist)
     // The pointer resting on the minus button names it; on the tile, the icon.
     auto toolTipAt = [&](QPoint at) {
         QToolTip::hideText();
-        QTest::qWaitFor([] { return !QToolTip::isVisible(); });
+        (void)QTest::qWaitFor([] { return !QToolTip::isVisible(); });
         QHelpEvent event(QEvent::ToolTip, at, manager->grid()->viewport()->mapToGlobal(at));
         QApplication::sendEvent(manager->grid()->viewport(), &event);
         return QToolTip::isVisible() ? QToolTip::text() : QString();
