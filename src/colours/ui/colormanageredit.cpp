@@ -6,9 +6,11 @@
 #include "colours/swatchtile.h"
 #include "colours/ui/colormanager.h"
 #include "colours/ui/colourpanels.h"
+#include "controls/appicons.h"
 #include "controls/ui/appassetcollectionview.h"
 #include "platform/pasteboard.h"
 
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -166,6 +168,18 @@ QMenu *colorManager::menuForTile(int row)
         }
         QAction *action = menu->addAction(item.title);
         action->setObjectName(item.action);
+        // Each item but the hex copy shows its symbol.
+        static const QHash<QString, QString> symbols = {
+            {QStringLiteral("editColour"), QStringLiteral("sliders")},
+            {QStringLiteral("duplicateColour"), QStringLiteral("clone")},
+            {QStringLiteral("addDarkVariant"), QStringLiteral("moon")},
+            {QStringLiteral("addLightVariant"), QStringLiteral("sun")},
+            {QStringLiteral("removeColorFromSet"), QStringLiteral("folder")},
+            {QStringLiteral("deleteColor"), QStringLiteral("trash")},
+            {QStringLiteral("deleteAllUnusedColors"), QStringLiteral("trash")},
+        };
+        if (const QString symbol = symbols.value(item.action); !symbol.isEmpty())
+            action->setIcon(appIcon(symbol));
         const QString id = swatch->swatchID();
         const QString hex = swatch->hexValue();
         connect(action, &QAction::triggered, this, [this, row, id, hex, swatch, what = item.action] {

@@ -209,6 +209,11 @@ TEST(ColourManagerWindow, OpensFromTheMenuAndEditsTheSelectedElementsColour)
             ASSERT_NE(menu, nullptr);
             QAction *item = menu->findChild<QAction *>(QLatin1String(action));
             ASSERT_NE(item, nullptr) << action;
+            // Every item shows its symbol but the hex copy.
+            for (QAction *each : menu->actions())
+                if (!each->isSeparator())
+                    EXPECT_EQ(each->icon().isNull(), each->objectName() == QLatin1String("copyHexValue"))
+                        << each->objectName().toStdString();
             QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
         };
         const int before = int(state->swatchThumb.size());
