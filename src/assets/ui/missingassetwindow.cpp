@@ -144,6 +144,12 @@ QLabel *unusedRowImage(const QString &path, QWidget *parent)
 
 } // namespace
 
+namespace {
+// The tick every row starts with: one for the whole program run, whichever
+// project's window set it.
+bool allAssetsTicked = true;
+}
+
 unusedAssetWindow::unusedAssetWindow(AssetDocument &document, QWidget *parent)
     : QWidget(parent), m_doc(document), m_count(new QLabel(this)), m_table(new QListWidget(this))
 {
@@ -156,7 +162,8 @@ unusedAssetWindow::unusedAssetWindow(AssetDocument &document, QWidget *parent)
     info->setWordWrap(true);
     layout->addWidget(info);
     auto *all = new QCheckBox(tr("All"), this);
-    all->setChecked(true);
+    all->setObjectName(QStringLiteral("allCheckbox"));
+    all->setChecked(allAssetsTicked);
     layout->addWidget(all);
     layout->addWidget(m_table, 1);
     auto *bottom = new QHBoxLayout;
@@ -181,7 +188,7 @@ void unusedAssetWindow::refreshTable()
         Q_EMIT listEmptied();
         return;
     }
-    m_ticks = QList<bool>(m_paths.size(), m_allFlag);
+    m_ticks = QList<bool>(m_paths.size(), allAssetsTicked);
     for (int row = 0; row < m_paths.size(); ++row) {
         const QString path = m_paths.at(row);
         auto *item = new QListWidgetItem(m_table);
@@ -223,7 +230,7 @@ void unusedAssetWindow::setRowTicked(int row, bool ticked)
 
 void unusedAssetWindow::toggleAllChecks(bool on)
 {
-    m_allFlag = on;
+    allAssetsTicked = on;
     refreshTable();
 }
 

@@ -63,7 +63,6 @@ private:
     AssetDocument &m_doc;
     QStringList m_paths;
     QList<bool> m_ticks;
-    bool m_allFlag = true;
     QLabel *m_count;
     QListWidget *m_table;
 };
