@@ -147,6 +147,18 @@ void AssetWindows::activateAssetManager()
     if (m_managerWindow->isMinimized())
         m_managerWindow->showNormal();
     m_managerWindow->makeKeyAndOrderFront();
+    // A frame restored narrower than the window's least width grew to the
+    // right; keep it on its screen.
+    if (const QScreen *screen = m_managerWindow->screen()) {
+        const QRect free = screen->availableGeometry();
+        QRect frame = m_managerWindow->frameGeometry();
+        if (frame.right() > free.right())
+            frame.moveRight(free.right());
+        if (frame.left() < free.left())
+            frame.moveLeft(free.left());
+        if (frame.topLeft() != m_managerWindow->frameGeometry().topLeft())
+            m_managerWindow->move(frame.topLeft());
+    }
     // A sheet of this window that asked for a picture (project or page
     // settings) stays up while the user picks in the manager, now shown.
     for (QDialog *sheet : m_window.findChildren<QDialog *>())
@@ -172,6 +184,13 @@ void AssetWindows::getUnusedAssets()
 
 void AssetWindows::showUnused(const QStringList &paths)
 {
+    // The canvas found every candidate in use: an empty list leaves the
+    // window closed, as it closes once its last row goes.
+    if (paths.isEmpty()) {
+        if (m_unusedHolder)
+            m_unusedHolder->close();
+        return;
+    }
     if (!m_unused) {
         m_unused = new unusedAssetWindow(m_assets->assets());
         m_unusedHolder = holder(m_window, m_unused, QSize(460, 420));

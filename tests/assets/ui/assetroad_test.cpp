@@ -251,7 +251,12 @@ TEST_F(AssetRoad, TheUnusedScanOfAProjectUsingEveryAssetOpensNothing)
     ASSERT_NE(scan, nullptr);
     ASSERT_TRUE(scan->isEnabled());
     const qsizetype shownBefore = prompter.shown.size();
+    // The picture is used only in the page's markup, so the canvas is asked
+    // and answers with no unused asset.
+    QSignalSpy answered(&AssetWindows::of(window)->assets().assets(), &AssetDocument::unusedAssetsFound);
     scan->trigger();
+    ASSERT_TRUE(waitUntil([&] { return answered.count() == 1; }));
+    EXPECT_TRUE(answered.first().first().toStringList().isEmpty());
     QCoreApplication::processEvents();
     AssetWindows *assets = AssetWindows::of(window);
     EXPECT_TRUE(!assets->unusedWindow() || !assets->unusedWindow()->isVisible());
@@ -401,6 +406,15 @@ TEST_F(AssetRoad, TheMenuCommandsReachTheAssetWindowsAndOperations)
     QWidget *frame = assets->assetManagerWindow();
     frame->resize(600, frame->height());
     EXPECT_GE(frame->width(), std::min(manager.openingWidth(), frame->screen()->availableGeometry().width()));
+    // Brought up again partly past its screen's right edge, it moves back onto it.
+    const QRect free = frame->screen()->availableGeometry();
+    frame->move(free.right() - frame->width() / 2, free.top());
+    action("openAssetManager")->trigger();
+    EXPECT_GE(frame->frameGeometry().left(), free.left());
+    if (frame->frameGeometry().width() <= free.width())
+        EXPECT_LE(frame->frameGeometry().right(), free.right());
+    else // wider than the screen: its left edge, with the title, stays on it
+        EXPECT_EQ(frame->frameGeometry().left(), free.left());
 
     // Embed All asks first; declining changes nothing.
     prompter.questionAnswers = {false};

@@ -15,6 +15,7 @@
 #include "codefieldtestsupport.h"
 #include "support/popupmenus.h"
 
+#include "model/text/jsliteral.h"
 #include "pages/pagehooks.h"
 #include "platform/preferences.h"
 
@@ -54,6 +55,20 @@ QString editorPageText(CodeTextField &field)
     });
     waitUntil([&] { return done; });
     return text;
+}
+
+// A real click a few pixels into the first element `selector` matches on the
+// code page's preview.
+void clickOnCodePage(codePageWKWebView &view, const QString &selector, Qt::KeyboardModifiers modifiers = {})
+{
+    const QVariantMap r =
+        evaluateNow(view, QStringLiteral("(function(){var r=document.querySelector(%1)"
+                                         ".getBoundingClientRect();return {x:r.left+4,y:r.top+r.height/2};})()")
+                              .arg(jsLiteral(selector)))
+            .toMap();
+    const double zoom = view.zoomFactor();
+    QTest::mouseClick(view.focusProxy() ? view.focusProxy() : &view, Qt::LeftButton, modifiers,
+                      QPoint(qRound(r.value("x").toDouble() * zoom), qRound(r.value("y").toDouble() * zoom)));
 }
 
 } // namespace
@@ -192,12 +207,7 @@ TEST(CodeEditorRoad, ElementHTMLPanelEditsTheSelectedElement)
                                         "</body>\n</html>\n");
     codePageWKWebView *view = openCodePage(window, writeCodePageProject(dir, code));
     ASSERT_TRUE(view);
-    const QVariantMap r = evaluateNow(*view, QStringLiteral("(function(){var r=document.querySelector('#box p')"
-                                                            ".getBoundingClientRect();return {x:r.left+4,y:r.top+r.height/2};})()"))
-                              .toMap();
-    const double zoom = view->zoomFactor();
-    QTest::mouseClick(view->focusProxy() ? view->focusProxy() : view, Qt::LeftButton, Qt::NoModifier,
-                      QPoint(qRound(r.value("x").toDouble() * zoom), qRound(r.value("y").toDouble() * zoom)));
+    clickOnCodePage(*view, QStringLiteral("#box p"));
     elementHTMLViewController *panel = nullptr;
     ASSERT_TRUE(waitUntil([&] {
         panel = window.findChild<elementHTMLViewController *>(QStringLiteral("elementHTMLViewController"));
@@ -232,14 +242,7 @@ TEST(CodeEditorRoad, ElementsSelectedOnTheCodePageBecomeTheEditorsSelections)
     ASSERT_TRUE(waitUntil([&] { return field.isReady() && editorPageText(field) == code; }));
 
     auto click = [&](const char *id, Qt::KeyboardModifiers modifiers) {
-        const QVariantMap r =
-            evaluateNow(*view, QStringLiteral("(function(){var r=document.getElementById('%1').getBoundingClientRect();"
-                                              "return {x:r.left+4,y:r.top+r.height/2};})()")
-                                   .arg(QLatin1String(id)))
-                .toMap();
-        const double zoom = view->zoomFactor();
-        QTest::mouseClick(view->focusProxy() ? view->focusProxy() : view, Qt::LeftButton, modifiers,
-                          QPoint(qRound(r.value("x").toDouble() * zoom), qRound(r.value("y").toDouble() * zoom)));
+        clickOnCodePage(*view, QLatin1Char('#') + QLatin1String(id), modifiers);
     };
     auto editorRanges = [&] { return editorSelectionRanges(field); };
     const qsizetype a = code.indexOf(QLatin1String("<p id=\"a\">")), b = code.indexOf(QLatin1String("<p id=\"b\">"));
@@ -263,14 +266,7 @@ TEST(CodeEditorRoad, AnElementSelectedBeforeTheEditorFirstOpensIsItsSelection)
         QStringLiteral("<!DOCTYPE html>\n<html>\n<body>\n<p id=\"a\">one</p>\n</body>\n</html>\n");
     codePageWKWebView *view = openCodePage(window, writeCodePageProject(dir, code));
     ASSERT_TRUE(view);
-    const QVariantMap r =
-        evaluateNow(*view,
-                    QStringLiteral("(function(){var r=document.getElementById('a')"
-                                   ".getBoundingClientRect();return {x:r.left+4,y:r.top+r.height/2};})()"))
-            .toMap();
-    const double zoom = view->zoomFactor();
-    QTest::mouseClick(view->focusProxy() ? view->focusProxy() : view, Qt::LeftButton, Qt::NoModifier,
-                      QPoint(qRound(r.value("x").toDouble() * zoom), qRound(r.value("y").toDouble() * zoom)));
+    clickOnCodePage(*view, QStringLiteral("#a"));
     ASSERT_TRUE(waitUntil([&] { return !view->session().currentSelectionIDArray().isEmpty(); }));
     ASSERT_TRUE(clickMenuBarItem(window.menuBar(), QStringLiteral("Window"), QStringLiteral("Code Editor")));
     ASSERT_TRUE(waitUntil([&] { return codeEditorWindow(window) && codeEditorWindow(window)->isVisible(); }));
@@ -295,14 +291,7 @@ TEST(CodeEditorRoad, KeysTypedIntoTheElementHTMLPanelAtOnceReachTheElement)
                        "</body>\n</html>\n");
     codePageWKWebView *view = openCodePage(window, writeCodePageProject(dir, code));
     ASSERT_TRUE(view);
-    const QVariantMap r =
-        evaluateNow(*view,
-                    QStringLiteral("(function(){var r=document.querySelector('#box p')"
-                                   ".getBoundingClientRect();return {x:r.left+4,y:r.top+r.height/2};})()"))
-            .toMap();
-    const double zoom = view->zoomFactor();
-    QTest::mouseClick(view->focusProxy() ? view->focusProxy() : view, Qt::LeftButton, Qt::NoModifier,
-                      QPoint(qRound(r.value("x").toDouble() * zoom), qRound(r.value("y").toDouble() * zoom)));
+    clickOnCodePage(*view, QStringLiteral("#box p"));
     elementHTMLViewController *panel = nullptr;
     ASSERT_TRUE(waitUntil([&] {
         panel = window.findChild<elementHTMLViewController *>(QStringLiteral("elementHTMLViewController"));

@@ -79,6 +79,31 @@ public:
         manager->confirm = [this](const QString &) { return ++questions, answer; };
     }
 
+    // Types into the set table's row name field once it is open for typing;
+    // true when the field took the name and closed.
+    bool typeSetName(const char *name)
+    {
+        QPointer<QLineEdit> editor;
+        const bool open = QTest::qWaitFor([&] {
+            for (QLineEdit *edit : manager->setTable()->viewport()->findChildren<QLineEdit *>())
+                if (edit->isVisible())
+                    editor = edit;
+            return editor != nullptr;
+        });
+        if (!open)
+            return false;
+        QTest::keyClicks(editor, QString::fromLatin1(name));
+        QTest::keyClick(editor, Qt::Key_Return);
+        return QTest::qWaitFor([&] { return !editor || !editor->isVisible(); });
+    }
+    QStringList setNames() const
+    {
+        QStringList names;
+        for (const QVariant &set : library->sets())
+            names << set.toMap().value("name").toString();
+        return names;
+    }
+
     QTemporaryDir dir;
     std::unique_ptr<icons::IconLibrary> library;
     std::unique_ptr<iconManager> manager;
@@ -161,34 +186,13 @@ TEST_F(IconManagerWindowTest, ANewOrDuplicatedSetShowsWithItsNameReadyToType)
     manager->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(manager.get()));
     appSetTableView *table = manager->setTable();
-    // The row's name field, open for typing.
-    auto openEditor = [&] {
-        for (QLineEdit *edit : table->viewport()->findChildren<QLineEdit *>())
-            if (edit->isVisible())
-                return edit;
-        return static_cast<QLineEdit *>(nullptr);
-    };
-    auto typeName = [&](const char *name) {
-        QPointer<QLineEdit> editor;
-        if (!QTest::qWaitFor([&] { return (editor = openEditor()) != nullptr; }))
-            return false;
-        QTest::keyClicks(editor, QString::fromLatin1(name));
-        QTest::keyClick(editor, Qt::Key_Return);
-        return QTest::qWaitFor([&] { return !editor || !editor->isVisible(); });
-    };
-    auto setNames = [&] {
-        QStringList names;
-        for (const QVariant &set : library->sets())
-            names << set.toMap().value("name").toString();
-        return names;
-    };
 
     // "Shapes" picked, then the add-set button: the new set comes after it.
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
                       table->visualRect(manager->setModel()->index(1, 0)).center());
     ASSERT_EQ(library->activeSetID, "icon-set-1");
     QTest::mouseClick(manager->addSetButton(), Qt::LeftButton);
-    ASSERT_TRUE(typeName("Arrows"));
+    ASSERT_TRUE(typeSetName("Arrows"));
     EXPECT_EQ(setNames(), (QStringList{"All", "Shapes", "Arrows", "Signs"}));
     const QString made = library->sets().at(2).toMap().value("id").toString();
     EXPECT_EQ(library->activeSetID, made) << "the new, empty set shows";
@@ -206,7 +210,7 @@ TEST_F(IconManagerWindowTest, ANewOrDuplicatedSetShowsWithItsNameReadyToType)
             duplicate = action;
     ASSERT_NE(duplicate, nullptr);
     duplicate->trigger();
-    ASSERT_TRUE(typeName("Signs Copy"));
+    ASSERT_TRUE(typeSetName("Signs Copy"));
     EXPECT_EQ(setNames(), (QStringList{"All", "Shapes", "Arrows", "Signs", "Signs Copy"}));
     EXPECT_EQ(gridNames(*manager), (QStringList{"Heart", "Arrow"})) << "the copy shows, with the icons of Signs";
 
@@ -223,26 +227,6 @@ TEST_F(IconManagerWindowTest, ANewSetOpensAClosedSetPaneAndAFilteredListPutsItLa
     manager->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(manager.get()));
     appSetTableView *table = manager->setTable();
-    auto typeName = [&](const char *name) {
-        QPointer<QLineEdit> editor;
-        const bool open = QTest::qWaitFor([&] {
-            for (QLineEdit *edit : table->viewport()->findChildren<QLineEdit *>())
-                if (edit->isVisible())
-                    editor = edit;
-            return editor != nullptr;
-        });
-        if (!open)
-            return false;
-        QTest::keyClicks(editor, QString::fromLatin1(name));
-        QTest::keyClick(editor, Qt::Key_Return);
-        return QTest::qWaitFor([&] { return !editor || !editor->isVisible(); });
-    };
-    auto setNames = [&] {
-        QStringList names;
-        for (const QVariant &set : library->sets())
-            names << set.toMap().value("name").toString();
-        return names;
-    };
 
     auto *paneToggle = manager->findChild<QToolButton *>(QStringLiteral("toggleLeftSidebarBtn"));
     ASSERT_NE(paneToggle, nullptr);
@@ -256,7 +240,7 @@ TEST_F(IconManagerWindowTest, ANewSetOpensAClosedSetPaneAndAFilteredListPutsItLa
     ASSERT_NE(newSet, nullptr);
     newSet->trigger();
     EXPECT_TRUE(QTest::qWaitFor([&] { return manager->isLeftSidebarOpen() && table->isVisible(); }));
-    ASSERT_TRUE(typeName("Arrows"));
+    ASSERT_TRUE(typeSetName("Arrows"));
     EXPECT_EQ(setNames().value(1), QStringLiteral("Arrows"));
 
     // "Sh" typed in the set search, "Shapes" picked: the new set goes last.
@@ -267,7 +251,7 @@ TEST_F(IconManagerWindowTest, ANewSetOpensAClosedSetPaneAndAFilteredListPutsItLa
     ASSERT_EQ(library->activeSetID, "icon-set-1");
     QTest::mouseClick(manager->addSetButton(), Qt::LeftButton);
     EXPECT_TRUE(manager->setSearch()->text().isEmpty());
-    ASSERT_TRUE(typeName("Flags"));
+    ASSERT_TRUE(typeSetName("Flags"));
     EXPECT_EQ(setNames(), (QStringList{"All", "Arrows", "Shapes", "Signs", "Flags"}));
     EXPECT_EQ(table->selectionModel()->selectedRows().value(0).row(), 4);
 }
