@@ -147,18 +147,6 @@ void AssetWindows::activateAssetManager()
     if (m_managerWindow->isMinimized())
         m_managerWindow->showNormal();
     m_managerWindow->makeKeyAndOrderFront();
-    // A frame restored narrower than the window's least width grew to the
-    // right; keep it on its screen.
-    if (const QScreen *screen = m_managerWindow->screen()) {
-        const QRect free = screen->availableGeometry();
-        QRect frame = m_managerWindow->frameGeometry();
-        if (frame.right() > free.right())
-            frame.moveRight(free.right());
-        if (frame.left() < free.left())
-            frame.moveLeft(free.left());
-        if (frame.topLeft() != m_managerWindow->frameGeometry().topLeft())
-            m_managerWindow->move(frame.topLeft());
-    }
     // A sheet of this window that asked for a picture (project or page
     // settings) stays up while the user picks in the manager, now shown.
     for (QDialog *sheet : m_window.findChildren<QDialog *>())

@@ -406,15 +406,6 @@ TEST_F(AssetRoad, TheMenuCommandsReachTheAssetWindowsAndOperations)
     QWidget *frame = assets->assetManagerWindow();
     frame->resize(600, frame->height());
     EXPECT_GE(frame->width(), std::min(manager.openingWidth(), frame->screen()->availableGeometry().width()));
-    // Brought up again partly past its screen's right edge, it moves back onto it.
-    const QRect free = frame->screen()->availableGeometry();
-    frame->move(free.right() - frame->width() / 2, free.top());
-    action("openAssetManager")->trigger();
-    EXPECT_GE(frame->frameGeometry().left(), free.left());
-    if (frame->frameGeometry().width() <= free.width())
-        EXPECT_LE(frame->frameGeometry().right(), free.right());
-    else // wider than the screen: its left edge, with the title, stays on it
-        EXPECT_EQ(frame->frameGeometry().left(), free.left());
 
     // Embed All asks first; declining changes nothing.
     prompter.questionAnswers = {false};

@@ -376,6 +376,42 @@ TEST(ToolWindowInputHandling, EscapeInAFocusedFieldClosesTheToolWindowAndSavesIt
     EXPECT_TRUE(Preferences().contains("notesWindow_Frame"));
 }
 
+// A tool window whose least width grew since its frame was saved comes back
+// wider and still whole on its screen, its top left kept where it can be.
+TEST(WindowFrameMemory, AToolWindowGrownPastItsSavedFrameStaysOnItsScreen)
+{
+    QScreen *screen = QGuiApplication::primaryScreen();
+    const QRect free = screen->availableGeometry();
+    QWidget document;
+    document.show();
+    {
+        Preferences prefs;
+        ASSERT_TRUE(saveWindowFrame(prefs, QStringLiteral("grownWindow"),
+                                    QRect(free.right() - 300, free.top() + 20, 300, 200), screenIdentifier(screen)));
+    }
+    const struct
+    {
+        int least;
+        int left; // where the frame's left edge should end up
+    } cases[] = {
+        {200, free.right() - 300},        // the saved frame fits: kept as saved
+        {500, free.right() - 500 + 1},    // grown: pulled left to end at the screen's edge
+        {free.width() + 100, free.left()}, // wider than the screen: its left edge on it
+    };
+    for (const auto &c : cases) {
+        appPanelWindow panel(&document, ToolWindowKind::SubWindow);
+        panel.setContentWidget(new QWidget);
+        panel.setFrameAutosaveName(QStringLiteral("grownWindow"));
+        panel.setMinimumWidth(c.least);
+        panel.makeKeyAndOrderFront();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+        EXPECT_EQ(panel.frameGeometry().left(), c.left) << c.least;
+        EXPECT_EQ(panel.frameGeometry().top(), free.top() + 20) << c.least;
+        EXPECT_GE(panel.width(), std::max(300, c.least)) << c.least;
+        panel.hide(); // hidden, not closed: the saved frame stays as written
+    }
+}
+
 TEST(WindowFrameMemory, ARestorableWindowComesBackWhereItWasOnItsScreen)
 {
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();

@@ -7,7 +7,10 @@
 #include "controls/ui/appstyle.h"
 #include "platform/preferences.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
+#include <QGuiApplication>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -209,7 +212,18 @@ void appPanelWindow::restoreWindowFrame()
     const Preferences prefs;
     if (const auto frame = restoredWindowFrame(prefs, m_autosaveName, connectedScreens())) {
         resize(frame->size());
-        move(frame->topLeft());
+        // A least size above the saved one grows the frame to the right and
+        // down: keep it on the screen it was saved on, its top left first.
+        QRect placed(frame->topLeft(), frame->size().expandedTo(size()));
+        if (const QScreen *on = QGuiApplication::screenAt(frame->center())) {
+            const QRect free = on->availableGeometry();
+            if (placed.right() > free.right())
+                placed.moveRight(free.right());
+            if (placed.bottom() > free.bottom())
+                placed.moveBottom(free.bottom());
+            placed.moveTopLeft(QPoint(std::max(placed.left(), free.left()), std::max(placed.top(), free.top())));
+        }
+        move(placed.topLeft());
     }
 }
 
