@@ -71,6 +71,19 @@ void clickOnCodePage(codePageWKWebView &view, const QString &selector, Qt::Keybo
                       QPoint(qRound(r.value("x").toDouble() * zoom), qRound(r.value("y").toDouble() * zoom)));
 }
 
+// Opens a code page of one paragraph in a box and clicks the paragraph, so
+// the Element HTML panel shows with its markup.
+bool clickParagraphOfBoxPage(mainAppWindow &window, QTemporaryDir &dir)
+{
+    const QString code = QStringLiteral("<!DOCTYPE html>\n<html>\n<body>\n<div id=\"box\">\n    <p>one</p>\n</div>\n"
+                                        "</body>\n</html>\n");
+    codePageWKWebView *view = openCodePage(window, writeCodePageProject(dir, code));
+    if (!view)
+        return false;
+    clickOnCodePage(*view, QStringLiteral("#box p"));
+    return true;
+}
+
 } // namespace
 
 TEST(CodeEditorRoad, EditCodeOpensTheCodePageAndTypingReloadsItOnce)
@@ -203,11 +216,7 @@ TEST(CodeEditorRoad, ElementHTMLPanelEditsTheSelectedElement)
 {
     QTemporaryDir dir;
     mainAppWindow window;
-    const QString code = QStringLiteral("<!DOCTYPE html>\n<html>\n<body>\n<div id=\"box\">\n    <p>one</p>\n</div>\n"
-                                        "</body>\n</html>\n");
-    codePageWKWebView *view = openCodePage(window, writeCodePageProject(dir, code));
-    ASSERT_TRUE(view);
-    clickOnCodePage(*view, QStringLiteral("#box p"));
+    ASSERT_TRUE(clickParagraphOfBoxPage(window, dir));
     elementHTMLViewController *panel = nullptr;
     ASSERT_TRUE(waitUntil([&] {
         panel = window.findChild<elementHTMLViewController *>(QStringLiteral("elementHTMLViewController"));
@@ -286,12 +295,7 @@ TEST(CodeEditorRoad, KeysTypedIntoTheElementHTMLPanelAtOnceReachTheElement)
 {
     QTemporaryDir dir;
     mainAppWindow window;
-    const QString code =
-        QStringLiteral("<!DOCTYPE html>\n<html>\n<body>\n<div id=\"box\">\n    <p>one</p>\n</div>\n"
-                       "</body>\n</html>\n");
-    codePageWKWebView *view = openCodePage(window, writeCodePageProject(dir, code));
-    ASSERT_TRUE(view);
-    clickOnCodePage(*view, QStringLiteral("#box p"));
+    ASSERT_TRUE(clickParagraphOfBoxPage(window, dir));
     elementHTMLViewController *panel = nullptr;
     ASSERT_TRUE(waitUntil([&] {
         panel = window.findChild<elementHTMLViewController *>(QStringLiteral("elementHTMLViewController"));
