@@ -3,6 +3,7 @@
 #include "model/text/jsliteral.h"
 #include "platform/localfileroots.h"
 #include "platform/preferences.h"
+#include "platform/ui/heldtyping.h"
 #include "platform/ui/localschemehandler.h"
 #include "platform/ui/scriptmessagebridge.h"
 
@@ -10,7 +11,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QKeyEvent>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -19,7 +19,6 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
-#include <algorithm>
 #include <utility>
 
 Q_LOGGING_CATEGORY(lcCodeField, "zunds.code.field", QtInfoMsg)
@@ -57,7 +56,8 @@ QString codeFieldJson(const QVariantMap &map)
 
 } // namespace
 
-CodeTextField::CodeTextField(QWidget *parent) : QWidget(parent), m_view(new QWebEngineView(this))
+CodeTextField::CodeTextField(QWidget *parent)
+    : QWidget(parent), m_view(new QWebEngineView(this)), m_heldKeys(new HeldTyping(m_view))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -72,10 +72,9 @@ CodeTextField::CodeTextField(QWidget *parent) : QWidget(parent), m_view(new QWeb
     m_view->setPage(page);
     m_view->setContextMenuPolicy(Qt::NoContextMenu);
     setFocusProxy(m_view);
-    // Keys typed before the page is ready wait with the rest (see eventFilter).
-    m_view->installEventFilter(this);
-    for (QWidget *child : m_view->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-        child->installEventFilter(this);
+    // Until the page is ready, keys typed into the field would reach no
+    // editor: they wait, in order with the rest, as text put in.
+    m_heldKeys->setHolding(true);
     connect(m_bridge, &ScriptMessageBridge::messagePosted, this, &CodeTextField::handleMessage);
     m_dark = darkPalette();
     setEditorFont();
@@ -108,8 +107,8 @@ bool CodeTextField::darkPalette() const
 void CodeTextField::runScript(const QString &script)
 {
     if (!m_ready) {
+        queueHeldKeys();
         m_waiting << script;
-        m_typedTail = 0;
         return;
     }
     m_view->page()->runJavaScript(script);
@@ -122,8 +121,8 @@ void CodeTextField::setText(const QString &text)
     if (!m_ready) {
         // What is asked after this text acts on it: it goes in after the text.
         m_textPending = true;
+        queueHeldKeys();
         m_textAt = m_waiting.size();
-        m_typedTail = 0;
         return;
     }
     ++m_loadsPending;
@@ -174,6 +173,7 @@ void CodeTextField::setOwnHistory(bool on)
 void CodeTextField::setReadOnly(bool on)
 {
     m_readOnly = on;
+    m_heldKeys->setHolding(!m_ready && !on);
     configure({{QStringLiteral("readOnly"), on}});
 }
 
@@ -227,48 +227,16 @@ void CodeTextField::changeEvent(QEvent *event)
 
 bool CodeTextField::eventFilter(QObject *watched, QEvent *event)
 {
-    // Until the page is ready, keys typed into the field (the web view, or
-    // the widget it hands the keyboard to once loading starts) would reach
-    // no editor: they wait, in order with the rest, as text put in.
-    if (!m_ready && (watched == m_view || watched->parent() == m_view)) {
-        if (watched == m_view && event->type() == QEvent::ChildAdded) {
-            if (QObject *child = static_cast<QChildEvent *>(event)->child(); child->isWidgetType())
-                child->installEventFilter(this);
-        } else if (event->type() == QEvent::KeyPress && !m_readOnly &&
-                   keyTypedBeforeReady(*static_cast<QKeyEvent *>(event))) {
-            return true;
-        }
-    }
     // The web view got the keyboard: so does the text in it.
     if (watched == m_watchedProxy && event->type() == QEvent::FocusIn && m_ready)
         m_view->page()->runJavaScript(QStringLiteral("zundsCodeEditor.focus()"));
     return QWidget::eventFilter(watched, event);
 }
 
-bool CodeTextField::keyTypedBeforeReady(const QKeyEvent &key)
+void CodeTextField::queueHeldKeys()
 {
-    if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-        return false;
-    if (key.key() == Qt::Key_Backspace) {
-        // Takes back a key typed meanwhile; anything else is left as it is.
-        if (m_typedTail == 0)
-            return false;
-        m_waiting.removeLast();
-        --m_typedTail;
-        return true;
-    }
-    QString text;
-    if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter)
-        text = QStringLiteral("\n");
-    else if (const QString typed = key.text();
-             !typed.isEmpty() &&
-             std::all_of(typed.cbegin(), typed.cend(), [](QChar c) { return c.isPrint(); }))
-        text = typed;
-    if (text.isEmpty())
-        return false;
-    m_waiting << QStringLiteral("zundsCodeEditor.insert(%1)").arg(jsLiteral(text));
-    ++m_typedTail;
-    return true;
+    for (const QString &typed : m_heldKeys->take())
+        m_waiting << QStringLiteral("zundsCodeEditor.insert(%1)").arg(jsLiteral(typed));
 }
 
 void CodeTextField::handleMessage(const QString &name, const QVariant &body)
@@ -306,6 +274,8 @@ void CodeTextField::handleMessage(const QString &name, const QVariant &body)
         m_textFocused = message.value(QStringLiteral("on")).toBool();
     } else if (type == QLatin1String("ready")) {
         m_ready = true;
+        m_heldKeys->setHolding(false);
+        queueHeldKeys();
         if (QWidget *proxy = m_view->focusProxy(); proxy && proxy != m_watchedProxy) {
             m_watchedProxy = proxy;
             proxy->installEventFilter(this);
@@ -322,7 +292,6 @@ void CodeTextField::handleMessage(const QString &name, const QVariant &body)
         // text, then what came after it (edits, selections, typed keys).
         const QStringList waiting = std::exchange(m_waiting, {});
         const qsizetype textAt = qBound(qsizetype(0), std::exchange(m_textAt, 0), waiting.size());
-        m_typedTail = 0;
         for (qsizetype i = 0; i < textAt; ++i)
             m_view->page()->runJavaScript(waiting.at(i));
         if (std::exchange(m_textPending, false) || !m_text.isEmpty())

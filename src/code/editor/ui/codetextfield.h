@@ -7,11 +7,11 @@
 #include <QVariant>
 #include <QWidget>
 
-class QKeyEvent;
 class QWebEngineView;
 
 namespace zunds {
 
+class HeldTyping;
 class ScriptMessageBridge;
 
 // The code text field every code-editing place of the program uses: a
@@ -106,7 +106,8 @@ private:
     void applyChanges(const QVariantList &changes, int length);
     void configure(const QVariantMap &options);
     bool darkPalette() const;
-    bool keyTypedBeforeReady(const QKeyEvent &key);
+    // Keys held until the page is ready join the scripts waiting for it.
+    void queueHeldKeys();
 
     QWebEngineView *m_view;
     ScriptMessageBridge *m_bridge;
@@ -116,10 +117,9 @@ private:
     bool m_pageLoading = false;
     bool m_textPending = false;
     QStringList m_waiting;
-    // Of m_waiting: how many came before the text waiting to go in, and how
-    // many at its end are keys typed.
+    // Of m_waiting: how many came before the text waiting to go in.
     qsizetype m_textAt = 0;
-    int m_typedTail = 0;
+    HeldTyping *m_heldKeys;
     int m_syntaxType = HTML;
     bool m_autoComplete = false;
     bool m_cssMode = false;
