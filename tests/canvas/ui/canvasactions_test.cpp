@@ -44,6 +44,7 @@
 #include <QWebEngineView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QResizeEvent>
 #include <gtest/gtest.h>
 
@@ -566,6 +567,97 @@ TEST_F(CanvasActions, WriterModeEditsReachTheSavedFile)
     ASSERT_FALSE(markup.isEmpty());
     EXPECT_TRUE(markup.contains(QString::fromUtf8("Written in <i")));
     EXPECT_TRUE(markup.contains(QString::fromUtf8("</i> mode ✍</p>")));
+}
+
+// Keys typed the moment writer mode is entered, before the element's text is
+// in the writer page (the first time, before the page has even loaded; the
+// next, while the canvas hands the text over), all go in, in order, where the
+// writer puts the caret: at the start of the text.
+TEST_F(CanvasActions, KeysTypedAsWriterModeOpensAreKept)
+{
+    writerView *writer = CanvasActionWidgets::of(window)->writerModeView();
+    ASSERT_NE(writer, nullptr);
+    WebCanvasView &page = *writer->writerWebView();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto writerText = [&] {
+        return evaluateNow(page, QStringLiteral("document.getElementById('writer-content').innerText")).toString();
+    };
+    auto canvasText = [&] { return js(QStringLiteral("document.getElementById('text').innerText")).toString(); };
+
+    // A click on the paragraph, a right-click, "Edit in Writer Mode": the
+    // keys go where the keyboard is then. (The click lands on "Hello", not on
+    // the bold word.)
+    auto enterByMenu = [&]() -> QWidget * {
+        const QVariantList box =
+            js(QStringLiteral("(function(){ var r = document.getElementById('text').getBoundingClientRect();"
+                              " return [r.left + 8, r.top + r.height / 2]; })()"))
+                .toList();
+        if (box.size() != 2)
+            return nullptr;
+        const QPoint at(int(box.at(0).toDouble() * canvas().zoomFactor()),
+                        int(box.at(1).toDouble() * canvas().zoomFactor()));
+        QWidget *target = canvas().focusProxy() ? canvas().focusProxy() : &canvas();
+        QTest::mouseClick(target, Qt::LeftButton, {}, at);
+        const int before = int(contexts.size());
+        QTest::mousePress(target, Qt::RightButton, {}, at);
+        QTest::mouseRelease(target, Qt::RightButton, {}, at);
+        QMenu *menu = nullptr;
+        if (!waitUntil([&] { return contexts.size() > before && (menu = lastContextMenu()) && menu->isVisible(); }))
+            return nullptr;
+        QAction *item = actionNamed(menu, QStringLiteral("Edit in Writer Mode"));
+        if (!item)
+            return nullptr;
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+        QWidget *keys = QApplication::focusWidget();
+        return writer->writerModeOn() && keys && (keys == &page || page.isAncestorOf(keys)) ? keys : nullptr;
+    };
+    auto leave = [&] {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        return waitUntil([&] { return !writer->isVisible(); });
+    };
+
+    const QString hello = QString::fromUtf8("Hello world — שלום");
+    {
+        SCOPED_TRACE("first entry, page not loaded");
+        EXPECT_FALSE(writer->pageLoaded());
+        QWidget *keys = enterByMenu();
+        ASSERT_NE(keys, nullptr);
+        ASSERT_FALSE(writer->pageLoaded());
+        // A key typed meanwhile is taken back by Backspace.
+        QTest::keyClicks(keys, QStringLiteral("Nex"));
+        QTest::keyClick(keys, Qt::Key_Backspace);
+        QTest::keyClicks(keys, QStringLiteral("w "));
+        const QString expected = QStringLiteral("New ") + hello;
+        ASSERT_TRUE(waitUntil([&] { return canvasText() == expected; })) << canvasText().toStdString();
+        EXPECT_EQ(writerText(), expected);
+        // Later keys go on after them.
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("!"));
+        ASSERT_TRUE(waitUntil([&] { return canvasText() == QStringLiteral("New !") + hello; }))
+            << canvasText().toStdString();
+        ASSERT_TRUE(leave());
+    }
+    {
+        SCOPED_TRACE("second entry, page loaded");
+        QWidget *keys = enterByMenu();
+        ASSERT_NE(keys, nullptr);
+        ASSERT_TRUE(writer->pageLoaded());
+        QTest::keyClicks(keys, QStringLiteral("Old"));
+        QTest::keyClick(keys, Qt::Key_Return);
+        const QString expected = QStringLiteral("Old\nNew !") + hello;
+        ASSERT_TRUE(waitUntil([&] { return canvasText() == expected; })) << canvasText().toStdString();
+        EXPECT_EQ(writerText(), expected);
+        ASSERT_TRUE(leave());
+    }
+
+    // The saved paragraph holds them all, in order.
+    const QString markup = saveAndReadMarkup();
+    const QRegularExpressionMatch paragraph =
+        QRegularExpression(QStringLiteral("<p id=\"text\"[^>]*>(.*?)</p>")).match(markup);
+    ASSERT_TRUE(paragraph.hasMatch()) << markup.toStdString();
+    EXPECT_EQ(paragraph.captured(1).remove(QRegularExpression(QStringLiteral("<[^>]*>"))),
+              QStringLiteral("OldNew !") + hello)
+        << paragraph.captured(1).toStdString();
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include "controls/controltheme.h"
 #include "model/text/jsliteral.h"
 #include "platform/localfileroots.h"
+#include "platform/ui/heldtyping.h"
 #include "platform/ui/webcanvasview.h"
 
 #include <QGraphicsOpacityEffect>
@@ -20,7 +21,8 @@ namespace zunds {
 writerView::writerView(QWidget *parent)
     : QWidget(parent), m_web(new WebCanvasView(this)), m_exit(new QToolButton(this)),
       m_fade(new QGraphicsOpacityEffect(this)), m_animation(new QPropertyAnimation(m_fade, "opacity", this)),
-      m_scale(new QPropertyAnimation(this, "geometry", this)), m_hideTimer(new QTimer(this))
+      m_scale(new QPropertyAnimation(this, "geometry", this)), m_hideTimer(new QTimer(this)),
+      m_heldKeys(new HeldTyping(m_web))
 {
     setObjectName(QStringLiteral("writerModeView"));
     m_web->setObjectName(QStringLiteral("writerWebView"));
@@ -62,7 +64,7 @@ writerView::writerView(QWidget *parent)
             return;
         setTheme();
         if (!m_pendingContent.isEmpty())
-            executeJS(std::exchange(m_pendingContent, QString()));
+            showContent(std::exchange(m_pendingContent, QString()));
     });
     connect(&ControlTheme::instance(), &ControlTheme::changeAppColour, this, &writerView::setTheme);
 }
@@ -99,11 +101,44 @@ void writerView::setContent(const QString &html, const QString &tagName)
     // Writer mode may be entered while its page is still loading: the
     // content waits for the page instead of being lost.
     if (m_loaded) {
-        executeJS(script);
+        showContent(script);
     } else {
         m_pendingContent = script;
         loadPage();
     }
+}
+
+void writerView::showContent(const QString &script)
+{
+    QPointer<writerView> self(this);
+    const int entry = m_entry;
+    m_web->evaluate(script, [self, entry](const QVariant &) {
+        if (self)
+            self->typeHeldKeys(entry);
+    });
+}
+
+void writerView::typeHeldKeys(int entry)
+{
+    if (entry != m_entry || !m_on)
+        return;
+    const QStringList typed = m_heldKeys->take();
+    if (typed.isEmpty()) {
+        // All in: the page takes the keys from here on.
+        m_heldKeys->setHolding(false);
+        return;
+    }
+    // Keys typed while these go in are held for the next round, so none
+    // passes one still on its way.
+    QStringList literals;
+    for (const QString &text : typed)
+        literals << jsLiteral(text);
+    QPointer<writerView> self(this);
+    m_web->evaluate(QStringLiteral("typeHeldKeys([%1]);").arg(literals.join(QLatin1Char(','))),
+                    [self, entry](const QVariant &) {
+                        if (self)
+                            self->typeHeldKeys(entry);
+                    });
 }
 
 void writerView::handleMessage(const QString &name, const QVariant &body)
@@ -160,6 +195,11 @@ void writerView::enter()
     m_animation->start();
     m_place = geometry();
     animateScale(1.2, 1.0);
+    // Until the element's markup is in the page, keys typed would reach no
+    // text: they wait for it.
+    ++m_entry;
+    m_heldKeys->take();
+    m_heldKeys->setHolding(true);
     m_web->setFocus();
     // The canvas hands over the selected element's markup and tag name.
     if (m_host.executeJS)
@@ -171,6 +211,8 @@ void writerView::enter()
 void writerView::leave()
 {
     m_on = false;
+    m_heldKeys->setHolding(false);
+    m_heldKeys->take();
     m_animation->stop();
     m_animation->setStartValue(m_fade->opacity());
     m_animation->setEndValue(0.0);

@@ -13,6 +13,7 @@ class QTimer;
 
 namespace zunds {
 
+class HeldTyping;
 class WebCanvasView;
 
 // Writer mode: the text of the selected canvas element edited in a quiet
@@ -48,7 +49,8 @@ public:
     bool writerModeOn() const { return m_on; }
     // Enters writer mode when it is off, else leaves it.
     void toggleWriterView();
-    // Puts an element's markup and tag name into the writer page.
+    // Puts an element's markup and tag name into the writer page, then the
+    // keys typed since entering, which wait until then.
     void setContent(const QString &html, const QString &tagName);
     void executeJS(const QString &script);
     // The writer page follows the interface theme.
@@ -71,6 +73,8 @@ private:
     void leave();
     void exitWriterMode();
     void animateScale(double from, double to);
+    void showContent(const QString &script);
+    void typeHeldKeys(int entry);
 
     Host m_host;
     WebCanvasView *m_web = nullptr;
@@ -87,6 +91,11 @@ private:
     bool m_on = false;
     // The script of content handed over before the page had loaded.
     QString m_pendingContent;
+    // Keys typed from entering until the content is in the page.
+    HeldTyping *m_heldKeys = nullptr;
+    // Counts the entries: what a content of an earlier one finishes leaves
+    // the keys of a later one held.
+    int m_entry = 0;
 };
 
 } // namespace zunds
