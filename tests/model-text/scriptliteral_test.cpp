@@ -62,6 +62,38 @@ TEST(ScriptLiteral, MalformedEscapesKeepTheirText)
         EXPECT_EQ(unescapeScriptLiteral(c.body), c.text) << c.body.toStdString();
 }
 
+// A body read in its own place gives what the copying reader gives, and a
+// body someone else still holds is left as it was.
+TEST(ScriptLiteral, ReadsABodyInItsOwnPlaceAndLeavesAHeldOneAlone)
+{
+    const QString bodies[] = {
+        QStringLiteral("\\n at the start, at the end \\t"),
+        QStringLiteral("\\u{1F389}\\u{1F389} \\uD83D\\uDE00\\x41\\\\\\\""),
+        QStringLiteral("run <p class=\\\"a\\\">") + QString(5000, QLatin1Char('x')) + QStringLiteral("\\'</p> end"),
+        QStringLiteral("no escape at all"),
+    };
+    QJSEngine engine;
+    for (const QString &body : bodies) {
+        const QString held = body;
+        const QString expected = engine.evaluate(QStringLiteral("'") + body + QStringLiteral("'")).toString();
+        EXPECT_EQ(unescapeScriptLiteral(body), expected);
+        EXPECT_EQ(body, held);
+        QString own = QString(body.constData(), body.size()); // not shared
+        EXPECT_EQ(unescapeScriptLiteral(std::move(own)), expected) << body.left(60).toStdString();
+        QString shared = body;
+        EXPECT_EQ(unescapeScriptLiteral(std::move(shared)), expected);
+        EXPECT_EQ(body, held);
+    }
+    // A long body with an escape every few characters, as a project's markup has.
+    QString body;
+    QString text;
+    for (int i = 0; i < 20000; ++i) {
+        body += QStringLiteral("<a href=\\\"p%1\\\">\\u00e9\\n").arg(i);
+        text += QStringLiteral("<a href=\"p%1\">\u00e9\n").arg(i);
+    }
+    EXPECT_EQ(unescapeScriptLiteral(QString(body)), text);
+}
+
 // The storage form and the reader are inverse: whatever markup goes into the
 // file comes back out.
 TEST(ScriptLiteral, UndoesTheStorageForm)

@@ -236,10 +236,11 @@ bool ProjectFiles::prepareKeyedProject(const ProjectFileLoad &load, ProjectState
     record.structureMigrated = outcome.migrateFileStructure;
     const QString versionUsed =
         version.versionUsed.isEmpty() ? migration::programVersion() : version.versionUsed;
-    content.zundData = restoreFeskRootPath(unescapeScriptLiteral(state.zundData), getFeskRootPath());
     // The markup lives on in the canvas, and a save takes it from there: the
-    // stored form (megabytes for a large site) is not kept twice.
-    state.zundData.clear();
+    // stored form (megabytes for a large site) is not kept twice, and is
+    // read in its own place.
+    content.zundData =
+        restoreFeskRootPath(unescapeScriptLiteral(std::exchange(state.zundData, QString())), getFeskRootPath());
     // A stored page that no longer exists gives way to the home page.
     const QString stored = load.report.pageToOpen.isEmpty() ? QStringLiteral("1") : load.report.pageToOpen;
     content.pageID = load.report.presentKeys.contains(QStringLiteral("currentActivePage"))

@@ -1,5 +1,8 @@
 #include "model/text/scriptliteral.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace zunds {
 
 int hexDigitValue(QChar c)
@@ -16,19 +19,19 @@ int hexDigitValue(QChar c)
 
 namespace {
 
-bool isOctal(const QString &text, qsizetype i)
+bool isOctal(const char16_t *text, qsizetype size, qsizetype i)
 {
-    return i < text.size() && text.at(i) >= QLatin1Char('0') && text.at(i) <= QLatin1Char('7');
+    return i < size && text[i] >= u'0' && text[i] <= u'7';
 }
 
 // Reads `count` hex digits at `from`; -1 when any is missing or not hex.
-int fixedHex(const QString &text, qsizetype from, int count)
+int fixedHex(const char16_t *text, qsizetype size, qsizetype from, int count)
 {
-    if (from + count > text.size())
+    if (from + count > size)
         return -1;
     int value = 0;
     for (int k = 0; k < count; ++k) {
-        const int digit = hexDigitValue(text.at(from + k));
+        const int digit = hexDigitValue(QChar(text[from + k]));
         if (digit < 0)
             return -1;
         value = value * 16 + digit;
@@ -36,63 +39,77 @@ int fixedHex(const QString &text, qsizetype from, int count)
     return value;
 }
 
-void appendCodePoint(QString &out, char32_t code)
+char16_t *putCodePoint(char16_t *to, char32_t code)
 {
     if (QChar::requiresSurrogates(code)) {
-        out.append(QChar::highSurrogate(code));
-        out.append(QChar::lowSurrogate(code));
+        *to++ = QChar::highSurrogate(code);
+        *to++ = QChar::lowSurrogate(code);
     } else {
-        out.append(QChar(char16_t(code)));
+        *to++ = char16_t(code);
     }
+    return to;
 }
 
 } // namespace
 
 QString unescapeScriptLiteral(const QString &body)
 {
-    if (!body.contains(QLatin1Char('\\')))
-        return body;
-    QString out;
-    out.reserve(body.size());
+    QString text = body;
+    return unescapeScriptLiteral(std::move(text));
+}
+
+QString unescapeScriptLiteral(QString &&body)
+{
     const qsizetype size = body.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        // The text up to the next escape goes over whole: a project's markup
-        // (megabytes) comes through here on every open.
-        const qsizetype slash = body.indexOf(QLatin1Char('\\'), i);
-        const qsizetype runEnd = slash < 0 ? size : slash;
+    const qsizetype first = body.indexOf(QLatin1Char('\\'));
+    if (first < 0)
+        return std::move(body);
+    // No escape reads longer than it is written, so the text is written
+    // over the body itself, behind what is still to be read: a project's
+    // markup (megabytes) comes through here on every open, and a second
+    // buffer of its size costs more to fill than the reading does.
+    char16_t *const from = reinterpret_cast<char16_t *>(body.data());
+    const char16_t *slash = from + first;
+    char16_t *to = from + first;
+    for (qsizetype i = first; i < size; ++i) {
+        // The text up to the next escape goes over whole.
+        const qsizetype runEnd = slash - from;
         if (runEnd > i) {
-            out.append(QStringView(body).mid(i, runEnd - i));
+            const qsizetype run = runEnd - i;
+            if (to != from + i)
+                std::memmove(to, from + i, size_t(run) * sizeof(char16_t));
+            to += run;
             i = runEnd;
             if (i == size)
                 break;
         }
         if (i + 1 == size) {
-            out.append(body.at(i));
+            *to++ = from[i];
             continue;
         }
         const qsizetype at = ++i; // the escaped character
-        const char16_t e = body.at(at).unicode();
+        const char16_t e = from[at];
         switch (e) {
         case u'n':
-            out.append(QLatin1Char('\n'));
+            *to++ = u'\n';
             break;
         case u'r':
-            out.append(QLatin1Char('\r'));
+            *to++ = u'\r';
             break;
         case u't':
-            out.append(QLatin1Char('\t'));
+            *to++ = u'\t';
             break;
         case u'b':
-            out.append(QLatin1Char('\b'));
+            *to++ = u'\b';
             break;
         case u'f':
-            out.append(QLatin1Char('\f'));
+            *to++ = u'\f';
             break;
         case u'v':
-            out.append(QLatin1Char('\v'));
+            *to++ = u'\v';
             break;
         case u'\r': // line continuations: CR, CRLF
-            if (at + 1 < size && body.at(at + 1) == QLatin1Char('\n'))
+            if (at + 1 < size && from[at + 1] == u'\n')
                 ++i;
             break;
         case u'\n':
@@ -100,37 +117,38 @@ QString unescapeScriptLiteral(const QString &body)
         case 0x2029:
             break;
         case u'x': {
-            const int code = fixedHex(body, at + 1, 2);
+            const int code = fixedHex(from, size, at + 1, 2);
             if (code < 0) {
-                out.append(QLatin1Char('x'));
+                *to++ = u'x';
             } else {
-                out.append(QChar(char16_t(code)));
+                *to++ = char16_t(code);
                 i += 2;
             }
             break;
         }
         case u'u': {
-            if (at + 1 < size && body.at(at + 1) == QLatin1Char('{')) {
-                const qsizetype close = body.indexOf(QLatin1Char('}'), at + 2);
+            if (at + 1 < size && from[at + 1] == u'{') {
+                const char16_t *brace = std::find(from + at + 2, from + size, u'}');
+                const qsizetype close = brace == from + size ? -1 : brace - from;
                 char32_t code = 0;
                 bool ok = close > at + 2;
                 for (qsizetype k = at + 2; ok && k < close; ++k) {
-                    const int digit = hexDigitValue(body.at(k));
+                    const int digit = hexDigitValue(QChar(from[k]));
                     ok = digit >= 0 && (code = code * 16 + char32_t(digit)) <= 0x10FFFF;
                 }
                 if (ok) {
-                    appendCodePoint(out, code);
+                    to = putCodePoint(to, code);
                     i = close;
                 } else {
-                    out.append(QLatin1Char('u'));
+                    *to++ = u'u';
                 }
                 break;
             }
-            const int code = fixedHex(body, at + 1, 4);
+            const int code = fixedHex(from, size, at + 1, 4);
             if (code < 0) {
-                out.append(QLatin1Char('u'));
+                *to++ = u'u';
             } else {
-                out.append(QChar(char16_t(code)));
+                *to++ = char16_t(code);
                 i += 4;
             }
             break;
@@ -142,18 +160,21 @@ QString unescapeScriptLiteral(const QString &body)
                 int code = e - u'0';
                 const int maxDigits = e <= u'3' ? 3 : 2;
                 int digits = 1;
-                while (digits < maxDigits && isOctal(body, at + digits)) {
-                    code = code * 8 + (body.at(at + digits).unicode() - u'0');
+                while (digits < maxDigits && isOctal(from, size, at + digits)) {
+                    code = code * 8 + (from[at + digits] - u'0');
                     ++digits;
                 }
-                out.append(QChar(char16_t(code)));
+                *to++ = char16_t(code);
                 i += digits - 1;
             } else {
-                out.append(body.at(at)); // \\ \" \' \8 \9 and any other character
+                *to++ = e; // \\ \" \' \8 \9 and any other character
             }
         }
+        const qsizetype next = i + 1 < size ? QStringView(from + i + 1, size - i - 1).indexOf(u'\\') : -1;
+        slash = next < 0 ? from + size : from + i + 1 + next;
     }
-    return out;
+    body.truncate(to - from);
+    return std::move(body);
 }
 
 } // namespace zunds

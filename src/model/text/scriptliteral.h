@@ -18,6 +18,9 @@ namespace zunds {
 // refuse the literal) keeps its letter, and a lone backslash at the end is
 // kept, so no stored text is ever lost.
 QString unescapeScriptLiteral(const QString &body);
+// The same, reading a body no one else holds in its own place (no second
+// copy of a long text).
+QString unescapeScriptLiteral(QString &&body);
 
 // The value of one hexadecimal digit (either case); -1 for any other character.
 int hexDigitValue(QChar c);
