@@ -1,4 +1,5 @@
 #include "model/archive/keyedarchive.h"
+#include "model/project/projectload.h"
 #include "model/project/projectreader.h"
 #include "model/project/projectwriter.h"
 #include "support/testenvironment.h"
@@ -232,6 +233,64 @@ TEST(ProjectFile, ReadersReportMissingAndUndecodableFiles)
     EXPECT_TRUE(readCustomZundData(fixture("full.zund"), &error) ==
                 std::nullopt); // pages and colours refused
     EXPECT_FALSE(readIconFontData(fixture("full.zund"), &error));
+}
+
+// A file read ahead opens as the same state as one read at its open; one
+// that changed after it was read ahead, or that is gone, is read as it is
+// now; a refused file is refused either way.
+TEST(ProjectFile, AFileReadAheadOpensAsItIsWhenOpened)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("site.zund"));
+    ProjectState original = sampleState();
+    ASSERT_TRUE(load("full.zund", original));
+    auto write = [&](const ProjectState &state) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(writeProjectArchive(state, canvasPartsFromState(state)));
+    };
+    auto open = [&](ProjectState &state, QString *error) {
+        return loadProjectFile(path, state, options(path), error).has_value();
+    };
+    write(original);
+    QString error;
+    ProjectState direct;
+    ASSERT_TRUE(open(direct, &error)) << error.toStdString();
+
+    readProjectFileAhead(path);
+    ProjectState ahead;
+    ASSERT_TRUE(open(ahead, &error)) << error.toStdString();
+    QString difference;
+    EXPECT_TRUE(sameProjectContainers(direct, ahead, {}, &difference)) << difference.toStdString();
+    EXPECT_EQ(ahead.zundData, direct.zundData);
+
+    // Changed after the read ahead: the open reads what is there now.
+    readProjectFileAhead(path);
+    ProjectState changed = original;
+    changed.zundData += QStringLiteral("<p>written after the read ahead</p>");
+    changed.siteAuthor = QStringLiteral("Someone Else");
+    write(changed);
+    ProjectState now;
+    ASSERT_TRUE(open(now, &error)) << error.toStdString();
+    EXPECT_EQ(now.siteAuthor, QStringLiteral("Someone Else"));
+    EXPECT_TRUE(now.zundData.endsWith(QStringLiteral("written after the read ahead</p>")));
+
+    // Refused files stay refused, and a file gone since is not opened from memory.
+    QFile::copy(fixture("oldform.zund"), dir.filePath(QStringLiteral("broken.zund")));
+    QFile broken(dir.filePath(QStringLiteral("broken.zund")));
+    ASSERT_TRUE(broken.open(QIODevice::ReadWrite | QIODevice::Truncate));
+    broken.write("bplist00 not an archive");
+    broken.close();
+    readProjectFileAhead(broken.fileName());
+    ProjectState refused;
+    error.clear();
+    EXPECT_FALSE(loadProjectFile(broken.fileName(), refused, options(), &error));
+    EXPECT_FALSE(error.isEmpty());
+    readProjectFileAhead(path);
+    ASSERT_TRUE(QFile::remove(path));
+    ProjectState gone;
+    EXPECT_FALSE(open(gone, &error));
 }
 
 // The tool rewrites a file made by an independent archiver, and the same

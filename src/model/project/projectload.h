@@ -22,4 +22,12 @@ struct ProjectFileLoad
 std::optional<ProjectFileLoad> loadProjectFile(const QString &path, ProjectState &state,
                                                const ProjectReadOptions &options, QString *error);
 
+// Starts reading and decoding the file at `path` on another core (what
+// loadProjectFile does before it reads the file into a state), for the next
+// loadProjectFile of that path to take instead of reading it then: a program
+// that knows which file it will open starts this before it builds its
+// window. The read is taken once, and only while the file is as it was read
+// (same size and time of change); otherwise the file is read again.
+void readProjectFileAhead(const QString &path);
+
 } // namespace zunds
