@@ -19,6 +19,7 @@
 #include "controls/controltheme.h"
 #include "controls/ui/appstyle.h"
 #include "controls/ui/wheelfocusguard.h"
+#include "model/project/projectload.h"
 #include "platform/appearance.h"
 #include "platform/docktile.h"
 #include "platform/pasteboard.h"
@@ -126,6 +127,10 @@ int runZunds(QApplication &app)
         return 0;
     if (!instance.listen() && instance.forwardToRunning(files, links))
         return 0; // another start won the race
+    // The projects this run opens are read on other cores while it starts.
+    for (const QString &file : std::as_const(files))
+        if (file.endsWith(QLatin1String(".zund"), Qt::CaseInsensitive))
+            readProjectFileAhead(file);
 
     Preferences prefs;
     AppDelegate delegate(prefs);
