@@ -1,6 +1,5 @@
 /* The writer page: one element's text in a quiet editor. The native writer
- * view calls setContent(html, tagName), typeHeldKeys(texts) and
- * exitWriterMode(); the page posts
+ * view calls setContent(html, tagName) and exitWriterMode(); the page posts
  * "debug", "change", "executeMainCanvasJS", "alert" and "close". */
 (function (global) {
     'use strict';
@@ -34,19 +33,6 @@
         tagLabel.textContent = tag;
         content.classList.toggle('heading', /^h[1-6]$/.test(tag));
         content.focus();
-    };
-
-    /* Keys typed before the content was in, each as the key would have put
-     * it in at the caret: "\n" for Return, else its text. */
-    global.typeHeldKeys = function (texts) {
-        if (document.activeElement !== content)
-            content.focus();
-        (Array.isArray(texts) ? texts : []).forEach(function (text) {
-            if (text === '\n')
-                document.execCommand('insertParagraph');
-            else
-                document.execCommand('insertText', false, String(text));
-        });
     };
 
     global.exitWriterMode = function () {

@@ -23,14 +23,24 @@ QStringList HeldTyping::take()
     return std::exchange(m_typed, {});
 }
 
+std::vector<std::unique_ptr<QKeyEvent>> HeldTyping::takeKeyEvents()
+{
+    return std::exchange(m_keys, {});
+}
+
 bool HeldTyping::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_view && event->type() == QEvent::ChildAdded) {
         if (QObject *child = static_cast<QChildEvent *>(event)->child(); child->isWidgetType())
             child->installEventFilter(this);
-    } else if (m_holding && event->type() == QEvent::KeyPress &&
-               (watched == m_view || watched->parent() == m_view) && hold(*static_cast<QKeyEvent *>(event))) {
-        return true;
+    } else if (m_holding && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
+               (watched == m_view || watched->parent() == m_view)) {
+        if (m_keepsKeyEvents) {
+            m_keys.emplace_back(static_cast<QKeyEvent *>(event->clone()));
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress && hold(*static_cast<QKeyEvent *>(event)))
+            return true;
     }
     return QObject::eventFilter(watched, event);
 }

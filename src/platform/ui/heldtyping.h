@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QKeyEvent>
 #include <QObject>
 #include <QStringList>
 
-class QKeyEvent;
+#include <memory>
+#include <vector>
+
 class QWebEngineView;
 
 namespace zunds {
@@ -15,6 +18,9 @@ namespace zunds {
 // as their text and Return as "\n"; Backspace takes back the last key kept
 // (with none kept, it passes); keys with Ctrl, Alt or Meta and every other
 // key pass as they are. The owner takes what was typed and puts it in.
+// Or, kept as the key events themselves: every press and release, for the
+// owner to hand to the view again once its page can take them, so each key
+// does there what it would have done (line breaks, arrows, Delete, Escape).
 class HeldTyping : public QObject
 {
     Q_OBJECT
@@ -26,7 +32,12 @@ public:
     void setHolding(bool on) { m_holding = on; }
     // What was typed since the last take, in order (one entry per key).
     QStringList take();
-    bool isEmpty() const { return m_typed.isEmpty(); }
+    bool isEmpty() const { return m_typed.isEmpty() && m_keys.empty(); }
+
+    // Keeps every key event instead of the text of the typing keys.
+    void setKeepsKeyEvents(bool on) { m_keepsKeyEvents = on; }
+    // The key events kept since the last take, in order.
+    std::vector<std::unique_ptr<QKeyEvent>> takeKeyEvents();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -36,7 +47,9 @@ private:
 
     QWebEngineView *m_view;
     QStringList m_typed;
+    std::vector<std::unique_ptr<QKeyEvent>> m_keys;
     bool m_holding = false;
+    bool m_keepsKeyEvents = false;
 };
 
 } // namespace zunds

@@ -147,6 +147,40 @@ protected:
         return lastContextMenu();
     }
 
+    // A click on an element of the page, a right-click, "Edit in Writer
+    // Mode": the widget the keys go to then, inside the writer's web view
+    // (null if any step failed). The click lands near the element's left edge.
+    QWidget *enterWriterModeByMenu(const QString &id)
+    {
+        writerView *writer = CanvasActionWidgets::of(window)->writerModeView();
+        if (!writer)
+            return nullptr;
+        const QVariantList box =
+            js(QStringLiteral("(function(){ var r = document.getElementById(%1)"
+                              ".getBoundingClientRect(); return [r.left + 8, r.top + r.height / 2]; })()")
+                   .arg(QLatin1Char('\'') + id + QLatin1Char('\'')))
+                .toList();
+        if (box.size() != 2)
+            return nullptr;
+        const QPoint at(int(box.at(0).toDouble() * canvas().zoomFactor()),
+                        int(box.at(1).toDouble() * canvas().zoomFactor()));
+        QWidget *target = canvas().focusProxy() ? canvas().focusProxy() : &canvas();
+        QTest::mouseClick(target, Qt::LeftButton, {}, at);
+        const int before = int(contexts.size());
+        QTest::mousePress(target, Qt::RightButton, {}, at);
+        QTest::mouseRelease(target, Qt::RightButton, {}, at);
+        QMenu *menu = nullptr;
+        if (!waitUntil([&] { return contexts.size() > before && (menu = lastContextMenu()) && menu->isVisible(); }))
+            return nullptr;
+        QAction *item = actionNamed(menu, QStringLiteral("Edit in Writer Mode"));
+        if (!item)
+            return nullptr;
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+        QWidget *keys = QApplication::focusWidget();
+        WebCanvasView *page = writer->writerWebView();
+        return writer->writerModeOn() && keys && (keys == page || page->isAncestorOf(keys)) ? keys : nullptr;
+    }
+
     QTemporaryDir dir;
     QString path;
     ScriptedPrompter prompter;
@@ -585,33 +619,8 @@ TEST_F(CanvasActions, KeysTypedAsWriterModeOpensAreKept)
     };
     auto canvasText = [&] { return js(QStringLiteral("document.getElementById('text').innerText")).toString(); };
 
-    // A click on the paragraph, a right-click, "Edit in Writer Mode": the
-    // keys go where the keyboard is then. (The click lands on "Hello", not on
-    // the bold word.)
-    auto enterByMenu = [&]() -> QWidget * {
-        const QVariantList box =
-            js(QStringLiteral("(function(){ var r = document.getElementById('text').getBoundingClientRect();"
-                              " return [r.left + 8, r.top + r.height / 2]; })()"))
-                .toList();
-        if (box.size() != 2)
-            return nullptr;
-        const QPoint at(int(box.at(0).toDouble() * canvas().zoomFactor()),
-                        int(box.at(1).toDouble() * canvas().zoomFactor()));
-        QWidget *target = canvas().focusProxy() ? canvas().focusProxy() : &canvas();
-        QTest::mouseClick(target, Qt::LeftButton, {}, at);
-        const int before = int(contexts.size());
-        QTest::mousePress(target, Qt::RightButton, {}, at);
-        QTest::mouseRelease(target, Qt::RightButton, {}, at);
-        QMenu *menu = nullptr;
-        if (!waitUntil([&] { return contexts.size() > before && (menu = lastContextMenu()) && menu->isVisible(); }))
-            return nullptr;
-        QAction *item = actionNamed(menu, QStringLiteral("Edit in Writer Mode"));
-        if (!item)
-            return nullptr;
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
-        QWidget *keys = QApplication::focusWidget();
-        return writer->writerModeOn() && keys && (keys == &page || page.isAncestorOf(keys)) ? keys : nullptr;
-    };
+    // The click lands on "Hello", not on the bold word.
+    auto enterByMenu = [&] { return enterWriterModeByMenu(QStringLiteral("text")); };
     auto leave = [&] {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         return waitUntil([&] { return !writer->isVisible(); });
@@ -840,4 +849,84 @@ TEST_F(CanvasActions, KindItemsDoWhatTheyName)
     EXPECT_TRUE(waitUntil([&] { return bars() == QLatin1String("1:0"); }));
     EXPECT_EQ(js(QStringLiteral("String(document.getElementById('grid').getAttribute('style'))")).toString(),
               QStringLiteral("display: grid; column-gap: 10px;"));
+}
+
+
+// Keys typed before the element's text is in do in it what they do once it
+// is: Shift+Return breaks the line, arrows and Delete move and delete, and
+// Escape leaves writer mode after the keys typed before it are in. Undo takes
+// them back as it takes back typing: with what is typed after them.
+TEST_F(CanvasActions, KeysTypedAsWriterModeOpensActAsInThePage)
+{
+    writerView *writer = CanvasActionWidgets::of(window)->writerModeView();
+    ASSERT_NE(writer, nullptr);
+    WebCanvasView &page = *writer->writerWebView();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto writerText = [&] {
+        return evaluateNow(page, QStringLiteral("document.getElementById('writer-content').textContent")).toString();
+    };
+    auto canvasText = [&](const char *id) {
+        return js(QStringLiteral("document.getElementById('%1').textContent").arg(QLatin1String(id))).toString();
+    };
+    const QString hello = QString::fromUtf8("Hello world — שלום");
+
+    {
+        SCOPED_TRACE("Escape before the page has loaded");
+        QWidget *keys = enterWriterModeByMenu(QStringLiteral("text"));
+        ASSERT_NE(keys, nullptr);
+        ASSERT_FALSE(writer->pageLoaded());
+        QTest::keyClicks(keys, QStringLiteral("ab"));
+        QTest::keyClick(keys, Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil(
+            [&] { return !writer->writerModeOn() && canvasText("text") == QStringLiteral("ab") + hello; }))
+            << writer->writerModeOn() << ' ' << canvasText("text").toStdString();
+        ASSERT_TRUE(waitUntil([&] { return !writer->isVisible(); }));
+    }
+    {
+        SCOPED_TRACE("line break and arrow, page loaded");
+        QWidget *keys = enterWriterModeByMenu(QStringLiteral("text"));
+        ASSERT_NE(keys, nullptr);
+        ASSERT_TRUE(writer->pageLoaded());
+        QTest::keyClicks(keys, QStringLiteral("ef"));
+        QTest::keyClick(keys, Qt::Key_Return, Qt::ShiftModifier);
+        QTest::keyClick(keys, Qt::Key_Left);
+        QTest::keyClicks(keys, QStringLiteral("g"));
+        const QString expected = QStringLiteral("efg\nab") + hello;
+        ASSERT_TRUE(waitUntil([&] { return canvasText("text") == expected; })) << canvasText("text").toStdString();
+        EXPECT_EQ(writerText(), expected);
+        // The same keys typed now give the same.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ShiftModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("h"));
+        const QString typed = QStringLiteral("efgh\n\nab") + hello;
+        ASSERT_TRUE(waitUntil([&] { return canvasText("text") == typed; })) << canvasText("text").toStdString();
+        EXPECT_EQ(writerText(), typed);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([&] { return !writer->isVisible(); }));
+    }
+    {
+        SCOPED_TRACE("Delete first, another element");
+        QWidget *keys = enterWriterModeByMenu(QStringLiteral("heading"));
+        ASSERT_NE(keys, nullptr);
+        QTest::keyClick(keys, Qt::Key_Delete);
+        QTest::keyClicks(keys, QStringLiteral("jk"));
+        ASSERT_TRUE(waitUntil([&] { return canvasText("heading") == QStringLiteral("jkitle"); }))
+            << canvasText("heading").toStdString();
+        EXPECT_EQ(writerText(), QStringLiteral("jkitle"));
+        // Undo takes them back with what is typed next, in one step.
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("l"));
+        ASSERT_TRUE(waitUntil([&] { return canvasText("heading") == QStringLiteral("jklitle"); }))
+            << canvasText("heading").toStdString();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+        ASSERT_TRUE(waitUntil([&] { return canvasText("heading") == QStringLiteral("Title"); }))
+            << canvasText("heading").toStdString();
+        EXPECT_EQ(writerText(), QStringLiteral("Title"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([&] { return !writer->isVisible(); }));
+    }
+
+    const QString markup = saveAndReadMarkup();
+    EXPECT_TRUE(markup.contains(QStringLiteral(">Title</h2>"))) << markup.toStdString();
+    EXPECT_TRUE(markup.contains(QStringLiteral(">efgh\n\nabHello <b"))) << markup.toStdString();
 }

@@ -60,7 +60,6 @@ const std::map<QString, const char *> kFileTargets = {
 const std::map<std::pair<QString, QString>, const char *> kNameTargets = {
     {{"src/canvas/bridge/ui/writerview.cpp", "setContent"}, kWriter},
     {{"src/canvas/bridge/ui/writerview.cpp", "exitWriterMode"}, kWriter},
-    {{"src/canvas/bridge/ui/writerview.cpp", "typeHeldKeys"}, kWriter},
     {{"src/fonts/icons/iconfontsets.cpp", "addNewIconItem"}, kIconFonts},
     {{"src/fonts/icons/iconfontsets.cpp", "addNewIconSetTab"}, kIconFonts},
     {{"src/fonts/icons/iconfontsets.cpp", "addIconStyleSheet"}, kIconFonts},

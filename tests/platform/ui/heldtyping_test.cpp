@@ -116,3 +116,31 @@ TEST(HeldTyping, HoldsTheKeysOfTheViewsKeyboardWidget)
     EXPECT_TRUE(held.isEmpty());
     EXPECT_EQ(passed.keys, QStringList{"Z"});
 }
+
+// Kept as key events: every press and release, shortcuts and Escape too, in
+// order; none passes, none is kept as text, and the take empties the hold.
+TEST(HeldTyping, KeepsEveryKeyEventWhenAskedTo)
+{
+    QWebEngineView view;
+    PassedKeys passed;
+    view.installEventFilter(&passed);
+    HeldTyping held(&view);
+    held.setKeepsKeyEvents(true);
+    held.setHolding(true);
+    QTest::keyClicks(&view, QStringLiteral("a"));
+    QTest::keyClick(&view, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClick(&view, Qt::Key_Backspace);
+    QTest::keyClick(&view, Qt::Key_B, Qt::ControlModifier);
+    QTest::keyClick(&view, Qt::Key_Escape);
+    EXPECT_FALSE(held.isEmpty());
+    EXPECT_EQ(held.take(), QStringList());
+    QStringList kept;
+    for (const std::unique_ptr<QKeyEvent> &key : held.takeKeyEvents())
+        if (key->key() != Qt::Key_Shift && key->key() != Qt::Key_Control) // their own presses are kept too
+                kept << (key->type() == QEvent::KeyPress ? QStringLiteral("+") : QStringLiteral("-")) +
+                        QKeySequence(key->key() | key->modifiers()).toString();
+    EXPECT_EQ(kept, (QStringList{"+A", "-A", "+Shift+Return", "-Shift+Return", "+Backspace", "-Backspace", "+Ctrl+B",
+                                 "-Ctrl+B", "+Esc", "-Esc"}));
+    EXPECT_TRUE(held.isEmpty());
+    EXPECT_EQ(passed.keys, QStringList());
+}

@@ -6,6 +6,7 @@
 #include "platform/ui/heldtyping.h"
 #include "platform/ui/webcanvasview.h"
 
+#include <QCoreApplication>
 #include <QGraphicsOpacityEffect>
 #include <QLoggingCategory>
 #include <QPropertyAnimation>
@@ -24,6 +25,7 @@ writerView::writerView(QWidget *parent)
       m_scale(new QPropertyAnimation(this, "geometry", this)), m_hideTimer(new QTimer(this)),
       m_heldKeys(new HeldTyping(m_web))
 {
+    m_heldKeys->setKeepsKeyEvents(true);
     setObjectName(QStringLiteral("writerModeView"));
     m_web->setObjectName(QStringLiteral("writerWebView"));
     auto *layout = new QVBoxLayout(this);
@@ -122,23 +124,12 @@ void writerView::typeHeldKeys(int entry)
 {
     if (entry != m_entry || !m_on)
         return;
-    const QStringList typed = m_heldKeys->take();
-    if (typed.isEmpty()) {
-        // All in: the page takes the keys from here on.
-        m_heldKeys->setHolding(false);
-        return;
-    }
-    // Keys typed while these go in are held for the next round, so none
-    // passes one still on its way.
-    QStringList literals;
-    for (const QString &text : typed)
-        literals << jsLiteral(text);
-    QPointer<writerView> self(this);
-    m_web->evaluate(QStringLiteral("typeHeldKeys([%1]);").arg(literals.join(QLatin1Char(','))),
-                    [self, entry](const QVariant &) {
-                        if (self)
-                            self->typeHeldKeys(entry);
-                    });
+    // The content is in: the keys typed meanwhile go to the page now, in
+    // order and before any typed later, each doing what it does there.
+    m_heldKeys->setHolding(false);
+    QWidget *keys = m_web->focusProxy() ? m_web->focusProxy() : m_web;
+    for (const std::unique_ptr<QKeyEvent> &key : m_heldKeys->takeKeyEvents())
+        QCoreApplication::sendEvent(keys, key.get());
 }
 
 void writerView::handleMessage(const QString &name, const QVariant &body)
@@ -198,7 +189,7 @@ void writerView::enter()
     // Until the element's markup is in the page, keys typed would reach no
     // text: they wait for it.
     ++m_entry;
-    m_heldKeys->take();
+    m_heldKeys->takeKeyEvents();
     m_heldKeys->setHolding(true);
     m_web->setFocus();
     // The canvas hands over the selected element's markup and tag name.
@@ -212,7 +203,7 @@ void writerView::leave()
 {
     m_on = false;
     m_heldKeys->setHolding(false);
-    m_heldKeys->take();
+    m_heldKeys->takeKeyEvents();
     m_animation->stop();
     m_animation->setStartValue(m_fade->opacity());
     m_animation->setEndValue(0.0);
