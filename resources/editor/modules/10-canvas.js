@@ -85,7 +85,12 @@
     global.setProjectStartState = function (markup, pageID) {
         var id = String(pageID === undefined || pageID === null ? '1' : pageID);
         // Through the inert insert path: markup of a project never runs script.
-        Zunds.insertInert(String(markup || ''), document.getElementById('doc-root'), 'replace');
+        var root = document.getElementById('doc-root');
+        var source = String(markup || '');
+        Zunds.insertInert(source, root, 'replace');
+        // The export's question whether a page may call jQuery starts from here.
+        if (Zunds.canvasTakenIn)
+            Zunds.canvasTakenIn(source, root);
         wrapLoosePages(id);
         Zunds.layers.assignLayerIDs();
         Zunds.showPage(id);

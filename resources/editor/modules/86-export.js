@@ -948,28 +948,130 @@
         var j = value.lastIndexOf('j');
         return j >= 0 && j >= value.length - 6 && 'jQuery'.indexOf(value.slice(j)) === 0;
     }
+    function textMayCallJquery(node) {
+        return holdsJqueryCall(node.data) || endsWithJqueryStart(node.data);
+    }
+    /* The element itself: its name, its attributes, a template's content. */
+    function elementMayCallJquery(e) {
+        if (holdsJqueryCall(e.localName))
+            return true;
+        var names = e.getAttributeNames();
+        for (var n = 0; n < names.length; ++n)
+            if (holdsJqueryCall(names[n]) || holdsJqueryCall(e.getAttribute(names[n])))
+                return true;
+        return e.localName === 'template' && (!e.content || treeMayCallJquery(e.content));
+    }
     function treeMayCallJquery(root) {
         var texts = document.createTreeWalker(root, NodeFilter.SHOW_TEXT | NodeFilter.SHOW_COMMENT);
         for (var node = texts.nextNode(); node; node = texts.nextNode())
-            if (holdsJqueryCall(node.data) || endsWithJqueryStart(node.data))
+            if (textMayCallJquery(node))
                 return true;
         var elements = root.querySelectorAll('*');
-        for (var i = 0; i < elements.length; ++i) {
-            var e = elements[i];
-            if (holdsJqueryCall(e.localName))
+        for (var i = 0; i < elements.length; ++i)
+            if (elementMayCallJquery(elements[i]))
                 return true;
-            var names = e.getAttributeNames();
-            for (var n = 0; n < names.length; ++n)
-                if (holdsJqueryCall(names[n]) || holdsJqueryCall(e.getAttribute(names[n])))
-                    return true;
-            if (e.localName === 'template' && (!e.content || treeMayCallJquery(e.content)))
+        return false;
+    }
+    function nodeMayCallJquery(node) {
+        if (node.nodeType === 3 || node.nodeType === 8)
+            return textMayCallJquery(node);
+        return node.nodeType === 1 && (elementMayCallJquery(node) || treeMayCallJquery(node));
+    }
+
+    /* Whether markup, once parsed, certainly gives no text, comment, name
+     * or value that the walk above would stop at. Every character the
+     * parser gives comes from the markup, but for the references it turns
+     * back (only those of no concern are allowed) and the NULs it drops:
+     * no "$" then means no "$(" and no text ending in "$", and a text (or a
+     * comment) that ends in the start of "jQuery" shows in the markup as
+     * that start followed by "<", "-", ">", "]" or the end. Names are in
+     * lower case, so hold no "jQuery(". The parser splits a text only where
+     * one run of characters without a tag is longer than 65536, so a long
+     * run counts as a possible call. */
+    var MARKUP_MAY_CALL_JQUERY = /\$|&(?!(?:amp|nbsp|lt|gt|quot);)|\u0000|j(?:Q(?:u(?:e(?:r(?:y)?)?)?)?)?(?![A-Za-z0-9])/;
+    var LONGEST_PLAIN_RUN = 32768;
+    function markupMayCallJquery(markup) {
+        if (MARKUP_MAY_CALL_JQUERY.test(markup))
+            return true;
+        for (var from = 0; from < markup.length;) {
+            var next = markup.indexOf('<', from);
+            if (next < 0)
+                next = markup.length;
+            if (next - from >= LONGEST_PLAIN_RUN)
                 return true;
+            from = next + 1;
         }
+        return false;
+    }
+
+    /* The canvas as the project put it there is looked at once, in its
+     * markup, while it is taken in; from then on a watcher keeps what
+     * changed (elements put in, attributes set, texts edited), and the
+     * question looks at those alone. Template contents, which no watcher
+     * of the canvas sees, are always looked at whole. Past a number of
+     * changes, or once something may call jQuery, the whole canvas is
+     * looked at again each time, until the next project comes in. */
+    var WATCHED_CHANGES = 20000;
+    var canvasWatch = { root: null, observer: null, added: [], changed: new Set(), texts: new Set() };
+    function stopWatchingCanvas() {
+        if (canvasWatch.observer)
+            canvasWatch.observer.disconnect();
+        canvasWatch = { root: null, observer: null, added: [], changed: new Set(), texts: new Set() };
+    }
+    function noteCanvasChanges(records) {
+        for (var i = 0; i < records.length && canvasWatch.root; ++i) {
+            var record = records[i];
+            if (record.type === 'childList')
+                for (var k = 0; k < record.addedNodes.length; ++k)
+                    canvasWatch.added.push(record.addedNodes[k]);
+            else if (record.type === 'attributes')
+                canvasWatch.changed.add(record.target);
+            else
+                canvasWatch.texts.add(record.target);
+            if (canvasWatch.added.length + canvasWatch.changed.size + canvasWatch.texts.size > WATCHED_CHANGES)
+                stopWatchingCanvas();
+        }
+    }
+    Zunds.canvasTakenIn = function (markup, root) {
+        stopWatchingCanvas();
+        if (typeof MutationObserver !== 'function' || !root || markupMayCallJquery(markup))
+            return;
+        var observer = new MutationObserver(noteCanvasChanges);
+        observer.observe(root, { subtree: true, childList: true, attributes: true, characterData: true });
+        canvasWatch.root = root;
+        canvasWatch.observer = observer;
+    };
+    /* false when nothing of the watched canvas may call jQuery, true when
+     * something may, null when the watch cannot tell. */
+    function watchedCanvasMayCallJquery(root) {
+        if (!canvasWatch.root || canvasWatch.root !== root)
+            return null;
+        noteCanvasChanges(canvasWatch.observer.takeRecords());
+        if (!canvasWatch.root)
+            return null;
+        var may = canvasWatch.added.some(nodeMayCallJquery);
+        canvasWatch.changed.forEach(function (e) { may = may || elementMayCallJquery(e); });
+        canvasWatch.texts.forEach(function (node) {
+            may = may || ((node.nodeType === 3 || node.nodeType === 8) && textMayCallJquery(node));
+        });
+        var templates = root.querySelectorAll('template');
+        for (var i = 0; i < templates.length && !may; ++i)
+            may = !templates[i].content || treeMayCallJquery(templates[i].content);
+        if (may) {
+            stopWatchingCanvas();
+            return true;
+        }
+        canvasWatch.added = [];
+        canvasWatch.changed = new Set();
+        canvasWatch.texts = new Set();
         return false;
     }
     function mayCallJquery(pages) {
         var root = document.getElementById('doc-root');
-        return !root || !pages.every(function (page) { return root.contains(page); }) || treeMayCallJquery(root);
+        if (!root || !pages.every(function (page) { return root.contains(page); }))
+            return true;
+        var watched = watchedCanvasMayCallJquery(root);
+        return watched === null ? treeMayCallJquery(root) : watched;
     }
 
     /* The pages' part of a streamed request: the containers, and the files

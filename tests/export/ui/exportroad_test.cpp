@@ -768,6 +768,56 @@ TEST(ExportRoad, thePageStreamsOnlyPagesThatCannotCallJquery)
     }
 }
 
+// The same question for a project as it is taken in: its markup tells
+// which pages can never call jQuery, and what changes on the canvas after
+// it (attributes, texts, elements, template contents) is looked at again.
+TEST(ExportRoad, theTakenInProjectStreamsOnlyPagesThatCannotCallJquery)
+{
+    ExportWindow w;
+    ASSERT_TRUE(w.newProject());
+    const QString home = w.pages().state()->homePageID;
+    struct Case
+    {
+        QString markup;
+        const char *change; // script run on the canvas after the take-in
+        bool streamed, jquery;
+    };
+    const QString longRun = QString(65535, QLatin1Char('a'));
+    const Case cases[] = {
+        {QStringLiteral("<p>Plain words, &amp; a&nbsp;space.</p><!-- a note -->"), "", true, false},
+        {QStringLiteral("<p>Taj</p>"), "", false, false},
+        {QStringLiteral("<p>&#36;(x)</p>"), "", false, true},
+        {QStringLiteral("<p>&dollar;(x)</p>"), "", false, true},
+        {QStringLiteral("<p>jQ<span class=\"zunds-ui\">+</span>uery(1)</p>"), "", false, true},
+        {QStringLiteral("<p>jQ") + QChar(0) + QStringLiteral("uery(1)</p>"), "", false, true},
+        {QStringLiteral("<!--Taj--><p>a</p>"), "", false, false},
+        // The parser splits a run this long: its first text ends in "j".
+        {QStringLiteral("<p>") + longRun + QStringLiteral("just</p>"), "", false, false},
+        {QStringLiteral("<p id=\"x\">a</p>"), "document.getElementById('x').setAttribute('data-note', '$(1)')", false, true},
+        {QStringLiteral("<p id=\"x\">a</p>"), "document.getElementById('x').firstChild.data = 'jQuery(2)'", false, true},
+        {QStringLiteral("<p id=\"x\">a</p>"), "document.getElementById('x').insertAdjacentHTML('beforeend', '<b>a$</b>')",
+         false, false},
+        {QStringLiteral("<p id=\"x\">a</p>"), "document.getElementById('x').setAttribute('class', 'b')", true, false},
+        {QStringLiteral("<template id=\"x\"><p>a</p></template>"),
+         "document.getElementById('x').content.firstChild.textContent = 'jQuery(3)'", false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.markup.left(80).toStdString() + " / " + c.change);
+        const QString page = QStringLiteral("<div class=\"page\" id=\"pc-%1\" data-page-id=\"%1\" data-pn=\"index\">%2</div>")
+                                 .arg(home, c.markup);
+        evaluateNow(w.canvas(), QStringLiteral("setProjectStartState(%1, %2); %3; true")
+                                    .arg(jsLiteral(page), jsLiteral(home), QString::fromUtf8(c.change)));
+        const QString data = exportDataExpression(QStringLiteral("static"), home, home, false, false, false, true);
+        const QVariantMap answer =
+            evaluateNow(w.canvas(), QStringLiteral("(function () { SCDFE('0','','',1); var a = %1; RDAE('0');"
+                                                   " return {streamed: a.streamed, jquery: a.jquery}; })()")
+                                        .arg(data))
+                .toMap();
+        EXPECT_EQ(answer.value("streamed").toBool(), c.streamed);
+        EXPECT_EQ(answer.value("jquery").toBool(), c.jquery);
+    }
+}
+
 // File ▸ Quick Export of a project with a code page and an Adobe Fonts kit:
 // the working view names the run's first step, the publishing guide's
 // notice follows, the code page's links to pages lead to those pages, its
