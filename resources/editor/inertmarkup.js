@@ -196,9 +196,24 @@
         replaceAttributes(element, next);
     }
 
+    // The attribute names (in lower case) some kind of element may have to
+    // keep inert, beside the on... handlers: an element of none of them,
+    // and no script, keeps every attribute whatever it is.
+    var WEIGHED = set(Object.keys(LOADING).concat(Object.keys(ADDRESSES)).join(' ') +
+                      ' srcdoc href imagesrcset http-equiv attributename');
+
+    function weighsAny(names) {
+        for (var i = 0; i < names.length; ++i) {
+            var name = names[i].toLowerCase();
+            if ((name.length > 2 && name.charCodeAt(0) === 111 && name.charCodeAt(1) === 110) || WEIGHED[name])
+                return true;
+        }
+        return false;
+    }
+
     function neutraliseElement(element) {
         // Nothing to rename, and not a script: nothing to do.
-        if (!element.hasAttributes() && String(element.localName).toLowerCase() !== 'script')
+        if (!weighsAny(element.getAttributeNames()) && String(element.localName).toLowerCase() !== 'script')
             return;
         var kind = kindOf(element);
         renameAttributes(element, function (attribute) {
@@ -243,14 +258,16 @@
     function eachElement(root, fn) {
         if (!root)
             return;
-        var all = root.nodeType === 1 ? [root] : [];
-        if (root.querySelectorAll)
-            all = all.concat(Array.prototype.slice.call(root.querySelectorAll('*')));
-        all.forEach(function (element) {
+        var visit = function (element) {
             fn(element);
             if (element.content && String(element.localName).toLowerCase() === 'template')
                 eachElement(element.content, fn);
-        });
+        };
+        var all = root.querySelectorAll ? root.querySelectorAll('*') : [];
+        if (root.nodeType === 1)
+            visit(root);
+        for (var i = 0; i < all.length; ++i)
+            visit(all[i]);
     }
 
     global.ZundsInert = {
