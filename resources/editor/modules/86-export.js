@@ -419,17 +419,22 @@
         var pictures = [];
         var removed = false;
         var restored = false;
+        // Answers the class attribute as it is then (null without one).
         var removeEditorState = function (e, names) {
             for (var a = 0; a < editorOnly.length; ++a)
                 if (names.indexOf(editorOnly[a]) >= 0)
                     e.removeAttribute(editorOnly[a]);
-            if (names.indexOf('class') >= 0) {
-                var classes = e.getAttribute('class') || '';
-                // Only where the class is: removing rewrites the attribute.
-                for (var c = 0; c < runtimeClasses.length; ++c)
-                    if (classes.indexOf(runtimeClasses[c]) >= 0 && e.classList.contains(runtimeClasses[c]))
-                        e.classList.remove(runtimeClasses[c]);
-            }
+            if (names.indexOf('class') < 0)
+                return null;
+            var classes = e.getAttribute('class');
+            var changed = false;
+            // Only where the class is: removing rewrites the attribute.
+            for (var c = 0; c < runtimeClasses.length; ++c)
+                if ((classes || '').indexOf(runtimeClasses[c]) >= 0 && e.classList.contains(runtimeClasses[c])) {
+                    e.classList.remove(runtimeClasses[c]);
+                    changed = true;
+                }
+            return changed ? e.getAttribute('class') : classes;
         };
         var all = copy.querySelectorAll('*');
         for (var i = 0; i < all.length; ++i) {
@@ -441,15 +446,16 @@
             var names = e.getAttributeNames();
             // Most elements carry no attribute any later step reads: they
             // only lose the editor's state (what the steps below do to them).
-            var plain = e.localName !== 'template' && e.tagName !== 'STYLE'
-                     && !Object.prototype.hasOwnProperty.call(EDITOR_ELEMENTS, e.localName);
+            var tag = e.localName;
+            var plain = tag !== 'template' && !Object.prototype.hasOwnProperty.call(EDITOR_ELEMENTS, tag)
+                     && ((tag !== 'style' && tag !== 'STYLE') || e.tagName !== 'STYLE');
             for (var n = 0; plain && n < names.length; ++n)
                 plain = readByNoStep(names[n]);
             if (plain) {
-                removeEditorState(e, names);
+                var classes = removeEditorState(e, names);
                 if (names.indexOf('contenteditable') >= 0)
                     e.removeAttribute('contenteditable');
-                if (names.indexOf('class') >= 0 && noClass(e.getAttribute('class')))
+                if (classes !== null && noClass(classes))
                     e.removeAttribute('class');
                 continue;
             }
