@@ -296,12 +296,15 @@
      * paths (noting each as used); an image's or a video's is noted for the
      * site map. */
     function rewriteFileAttributes(e, names, pageID) {
-        var has = function (name) { return names.indexOf(name) >= 0 && e.hasAttribute(name); };
+        // The value of a named attribute the element has, else null.
+        var has = function (name) { return names.indexOf(name) >= 0 ? e.getAttribute(name) : null; };
+        var tag = e.localName;
         for (var n = 0; n < FILE_ATTRIBUTES.length; ++n) {
             var name = FILE_ATTRIBUTES[n];
-            if (!has(name))
+            var value = has(name);
+            if (value === null)
                 continue;
-            var site = sitePath(e.getAttribute(name), false);
+            var site = sitePath(value, false);
             if (site) {
                 e.setAttribute(name, site);
                 if (name === 'src' && e.tagName === 'IMG' && pageID)
@@ -312,8 +315,9 @@
                     noteSitemapVideo(e, decoded(site), pageID);
             }
         }
-        if (has('srcset')) {
-            e.setAttribute('srcset', e.getAttribute('srcset').split(',').map(function (part) {
+        var srcset = has('srcset');
+        if (srcset !== null) {
+            e.setAttribute('srcset', srcset.split(',').map(function (part) {
                 var bits = part.trim().split(/\s+/);
                 var site = sitePath(bits[0], false);
                 if (site)
@@ -321,14 +325,16 @@
                 return bits.join(' ');
             }).join(', '));
         }
-        if (has('href')) {
-            var download = sitePath(e.getAttribute('href'), true);
+        var href = has('href');
+        if (href !== null) {
+            var download = sitePath(href, true);
             if (download)
                 e.setAttribute('href', download);
         }
-        if (has('style'))
-            e.setAttribute('style', rewriteCSSURLs(e.getAttribute('style')));
-        if (e.tagName === 'STYLE')
+        var style = has('style');
+        if (style !== null)
+            e.setAttribute('style', rewriteCSSURLs(style));
+        if ((tag === 'style' || tag === 'STYLE') && e.tagName === 'STYLE')
             e.textContent = rewriteCSSURLs(e.textContent);
     }
     var FILE_ATTRIBUTES = ['src', 'poster', 'data-src', 'data-lightbox', 'data-item-image'];
@@ -476,8 +482,9 @@
                     e.textContent = rewriteCSSURLs(e.textContent);
                 continue;
             }
-            removeEditorState(e, names);
-            if ((e.localName === 'a' && (names.indexOf('data-page') >= 0 || names.indexOf('data-url') >= 0))
+            tag = e.localName;
+            classes = removeEditorState(e, names);
+            if ((tag === 'a' && (names.indexOf('data-page') >= 0 || names.indexOf('data-url') >= 0))
                 || names.indexOf('data-interaction-type') >= 0) {
                 if (linkTarget(e))
                     dropLinkBindings(e);
@@ -486,22 +493,24 @@
             if (names.indexOf(SHOP_TYPE) >= 0 || names.indexOf(SHOP_IMAGE_LIVE) >= 0) {
                 shopButton(e);
                 names = e.getAttributeNames();
+                // The shop's button class may be new.
+                classes = names.indexOf('class') >= 0 ? e.getAttribute('class') : null;
             }
             // A media source never chosen names no file.
-            if (e.localName === 'source' && e.getAttribute('src') === '') {
+            if (tag === 'source' && e.getAttribute('src') === '') {
                 e.remove();
                 removed = true;
                 continue;
             }
             // A label tied to no control says so by having no "for".
-            if (e.localName === 'label' && e.getAttribute('for') === '')
+            if (tag === 'label' && e.getAttribute('for') === '')
                 e.removeAttribute('for');
             if (names.indexOf('contenteditable') >= 0)
                 e.removeAttribute('contenteditable');
-            if (names.indexOf('class') >= 0 && noClass(e.getAttribute('class')))
+            if (names.indexOf('class') >= 0 && noClass(classes))
                 e.removeAttribute('class');
             rewriteFileAttributes(e, names, pageID);
-            if (run.webp && e.localName === 'img' && e.hasAttribute('src'))
+            if (run.webp && tag === 'img' && e.hasAttribute('src'))
                 pictures.push(e);
         }
         pictures.forEach(offerWebP);
