@@ -258,16 +258,20 @@
     function eachElement(root, fn) {
         if (!root)
             return;
-        var visit = function (element) {
-            fn(element);
-            if (element.content && String(element.localName).toLowerCase() === 'template')
-                eachElement(element.content, fn);
-        };
         var all = root.querySelectorAll ? root.querySelectorAll('*') : [];
         if (root.nodeType === 1)
-            visit(root);
+            fn(root);
         for (var i = 0; i < all.length; ++i)
-            visit(all[i]);
+            fn(all[i]);
+        // What fn does to one element touches no other, so the contents
+        // of the templates can follow the rest.
+        var templates = root.nodeType === 1 && root.localName === 'template' ? [root] : [];
+        if (root.querySelectorAll)
+            templates = templates.concat(Array.prototype.slice.call(root.querySelectorAll('template')));
+        templates.forEach(function (template) {
+            if (template.content)
+                eachElement(template.content, fn);
+        });
     }
 
     global.ZundsInert = {

@@ -455,6 +455,9 @@ TEST(InertMarkup, EveryActiveFormIsKeptInertAndComesBackWhole)
          " attributeName=\"transform\"", "zunds-inert", true},
         {"<template><iframe srcdoc=\"x\"></iframe></template>", "zunds-inert-srcdoc", " srcdoc=", true},
         {"<div onclick=\"alert(1)\">x</div>", "zunds-onclick", " onclick=", false},
+        {"<p class=\"a\" title=\"b\" onmouseover=\"alert(1)\">x</p>", "zunds-onmouseover", " onmouseover=", false},
+        {"<template><p><template><b onclick=\"alert(1)\">x</b></template></p></template>", "zunds-onclick", " onclick=",
+         false},
         // What neither runs nor loads a document stays as it is: pictures,
         // videos, links, custom elements and frames already kept inert.
         {"<a href=\"https://example.com/\"><img src=\"/home/u/a.png\" alt=\"\"></a><video src=\"/v.webm\" "
