@@ -845,21 +845,35 @@
      * places the clean copies take files from (so the answer agrees with
      * the lists the copies fill). */
     function namesLocalFile(kind, withFileAttributes) {
-        var matches = function (value) { return kind.test(decoded(localPath(value))); };
-        var names = withFileAttributes ? FILE_ATTRIBUTES.concat(['href']) : ['href'];
-        var selector = names.map(function (name) { return '[' + name + ']'; }).join(',');
-        if (withFileAttributes)
-            selector += ',[srcset],[style],style';
-        return find(selector).some(function (e) {
-            for (var i = 0; i < names.length; ++i)
-                if (e.hasAttribute(names[i]) && matches(e.getAttribute(names[i])))
-                    return true;
-            if (!withFileAttributes)
+        var matches = function (value) {
+            // A local file's path starts with "/" or "file:" (spaces aside).
+            var c = value.charCodeAt(0);
+            if (c > 32 && c < 127 && c !== 47 && c !== 70 && c !== 102)
                 return false;
-            if (e.hasAttribute('srcset') && e.getAttribute('srcset').split(',').some(function (part) {
-                return matches(part.trim().split(/\s+/)[0]);
-            }))
+            return kind.test(decoded(localPath(value)));
+        };
+        var names = withFileAttributes ? FILE_ATTRIBUTES.concat(['href']) : ['href'];
+        // One query an attribute (of any namespace: the name is what counts),
+        // as the answer is whether any value does.
+        var valueMatches = function (name) {
+            return function (e) {
+                var value = e.getAttribute(name);
+                return value !== null && matches(value);
+            };
+        };
+        for (var i = 0; i < names.length; ++i)
+            if (find('[*|' + names[i] + ']').some(valueMatches(names[i])))
                 return true;
+        if (!withFileAttributes)
+            return false;
+        if (find('[*|srcset]').some(function (e) {
+            var srcset = e.getAttribute('srcset');
+            return srcset !== null && srcset.split(',').some(function (part) {
+                return matches(part.trim().split(/\s+/)[0]);
+            });
+        }))
+            return true;
+        return find('[*|style],style').some(function (e) {
             var css = e.tagName === 'STYLE' ? e.textContent : e.getAttribute('style');
             return !!css && Zunds.cssURLs.list(css).some(matches);
         });

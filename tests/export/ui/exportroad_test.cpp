@@ -818,6 +818,43 @@ TEST(ExportRoad, theTakenInProjectStreamsOnlyPagesThatCannotCallJquery)
     }
 }
 
+// The site carries its download and audio scripts when a page names a local
+// file of that kind, in any attribute the clean copies take files from.
+TEST(ExportRoad, downloadsAndAudioAreUsedWhereverAPageNamesSuchALocalFile)
+{
+    ExportWindow w;
+    ASSERT_TRUE(w.newProject());
+    const QString home = w.pages().state()->homePageID;
+    struct Case
+    {
+        const char *markup;
+        bool downloads, audio;
+    };
+    const Case cases[] = {
+        {"<p><a href=\"#\">a</a> <a href=\"https://example.com/a.pdf\">b</a></p>", false, false},
+        {"<p><a href=\"/home/u/a.pdf\">a</a></p>", true, false},
+        {"<p><a href=\" file:///home/u/a.zip\">a</a></p>", true, false},
+        {"<p><a href=\"\u00a0/home/u/a%2Epdf\">a</a></p>", true, false},
+        {"<p><a href=\"//example.com/a.pdf\">a</a></p>", false, false},
+        {"<p><a href=\"/home/u/song.mp3\">a</a></p>", false, true},
+        {"<p data-src=\"/home/u/song.ogg\">a</p>", false, true},
+        {"<img srcset=\"img/a.png 1x, /home/u/song.wav 2x\" alt=\"\">", false, true},
+        {"<div style=\"background: url('/home/u/song.m4a')\">a</div>", false, true},
+        {"<style>.a { background: url(\"file:///home/u/song.mp3\") }</style>", false, true},
+        {"<svg><image xlink:href=\"/home/u/song.mp3\"></image></svg>", false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.markup);
+        const QVariantMap answer =
+            evaluateNow(w.canvas(), QStringLiteral("Zunds.insertInert(%1, document.getElementById('pc-%2'), 'replace');"
+                                                   " ({downloads: CDLIU(), audio: audioPlayerUsed()})")
+                                        .arg(jsLiteral(QString::fromUtf8(c.markup)), home))
+                .toMap();
+        EXPECT_EQ(answer.value("downloads").toBool(), c.downloads);
+        EXPECT_EQ(answer.value("audio").toBool(), c.audio);
+    }
+}
+
 // File ▸ Quick Export of a project with a code page and an Adobe Fonts kit:
 // the working view names the run's first step, the publishing guide's
 // notice follows, the code page's links to pages lead to those pages, its
