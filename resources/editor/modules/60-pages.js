@@ -32,10 +32,14 @@
         return /^[0-9]{1,9}$/.test(text(id));
     }
 
-    function pageContainer(id) {
+    function pageElement(id) {
         var element = document.getElementById('pc-' + text(id));
         return element && element.parentNode && element.parentNode.id === 'doc-root' &&
-               element.classList.contains('page') ? $(element) : $();
+               element.classList.contains('page') ? element : null;
+    }
+    function pageContainer(id) {
+        var element = pageElement(id);
+        return element ? $(element) : $();
     }
 
 
@@ -299,7 +303,7 @@
             return;
         Object.keys(names).forEach(function (id) {
             fileNames[id] = text(names[id]);
-            var page = pageContainer(id)[0];
+            var page = pageElement(id);
             if (page && page.getAttribute('data-pn') !== fileNames[id])
                 page.setAttribute('data-pn', fileNames[id]);
         });
