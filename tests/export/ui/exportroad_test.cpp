@@ -855,6 +855,35 @@ TEST(ExportRoad, downloadsAndAudioAreUsedWhereverAPageNamesSuchALocalFile)
     }
 }
 
+// The clean copy of a page without any kept-inert form takes the editor's
+// state off every element that has some and leaves every other one as it is.
+TEST(ExportRoad, theCleanCopyTakesTheEditorsStateOffEveryElementThatHasSome)
+{
+    ExportWindow w;
+    ASSERT_TRUE(w.newProject());
+    const QString home = w.pages().state()->homePageID;
+    const QString markup = QStringLiteral(
+        "<div class=\"zund active-page\" data-zundsapp-layer-id=\"l1\"><h2 class=\"\" contenteditable=\"true\">T</h2>"
+        "<p class=\" \">a</p><p class=\"x zunds-image-error\">b</p><p class=\"y\" data-zunds-element-note=\"n\">c</p>"
+        "<zundscontainer class=\"box\"><zundsicon class=\"fa\"></zundsicon></zundscontainer><label for=\"\">L</label>"
+        "<video><source src=\"\"><source src=\"/home/u/v.mp4\"></video><style>.a { background: url(/home/u/a.png) }</style>"
+        "<a href=\"#\" data-page=\"%1\">n</a><div class=\"plain\" title=\"t\"><span>d</span></div>"
+        "<svg><g class=\"\"></g></svg></div>")
+                               .arg(home);
+    const QString clean =
+        evaluateNow(w.canvas(), QStringLiteral("Zunds.insertInert(%1, document.getElementById('pc-%2'), 'replace');"
+                                               " SCDFE('0','','',%3); var c = getSectionCleanHTML('.page[data-pn]',"
+                                               " 'static', %3, '0')[0]; RDAE('0'); c")
+                                    .arg(jsLiteral(markup), home, jsLiteral(home)))
+            .toString();
+    EXPECT_EQ(clean, QStringLiteral(
+                         "<div class=\"zund\"><h2>T</h2><p>a</p><p class=\"x\">b</p><p class=\"y\">c</p>"
+                         "<div class=\"box\"><span class=\"fa zundsicon\"></span></div><label>L</label>"
+                         "<video><source src=\"vid/v.mp4\"></video><style>.a { background: url(\"img/a.png\") }</style>"
+                         "<a href=\"index.html\">n</a><div class=\"plain\" title=\"t\"><span>d</span></div>"
+                         "<svg><g></g></svg></div>"));
+}
+
 // File ▸ Quick Export of a project with a code page and an Adobe Fonts kit:
 // the working view names the run's first step, the publishing guide's
 // notice follows, the code page's links to pages lead to those pages, its
