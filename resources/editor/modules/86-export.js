@@ -1013,15 +1013,30 @@
      * back (only those of no concern are allowed) and the NULs it drops:
      * no "$" then means no "$(" and no text ending in "$", and a text (or a
      * comment) that ends in the start of "jQuery" shows in the markup as
-     * that start followed by "<", "-", ">", "]" or the end. Names are in
+     * that start followed by what is no letter or digit ("<", a comment's
+     * "-", a bogus comment's ">", a CDATA section's "]") or the end. Names are in
      * lower case, so hold no "jQuery(". The parser splits a text only where
      * one run of characters without a tag is longer than 65536, so a long
      * run counts as a possible call. */
-    var MARKUP_MAY_CALL_JQUERY = /\$|&(?!(?:amp|nbsp|lt|gt|quot);)|\u0000|j(?:Q(?:u(?:e(?:r(?:y)?)?)?)?)?(?![A-Za-z0-9])/;
     var LONGEST_PLAIN_RUN = 32768;
+    var PLAIN_REFERENCE = /^&(?:amp|nbsp|lt|gt|quot);/;
+    function letterOrDigit(c) {
+        return (c >= 48 && c <= 57) || (c >= 65 && c <= 90) || (c >= 97 && c <= 122);
+    }
     function markupMayCallJquery(markup) {
-        if (MARKUP_MAY_CALL_JQUERY.test(markup))
+        // Searched for one character at a time: most markup has none.
+        if (markup.indexOf('$') >= 0 || markup.indexOf('\u0000') >= 0)
             return true;
+        for (var at = markup.indexOf('&'); at >= 0; at = markup.indexOf('&', at + 1))
+            if (!PLAIN_REFERENCE.test(markup.substr(at, 6)))
+                return true;
+        for (var j = markup.indexOf('j'); j >= 0; j = markup.indexOf('j', j + 1)) {
+            var length = 1;
+            while (length < 6 && markup.charAt(j + length) === 'jQuery'.charAt(length))
+                ++length;
+            if (!letterOrDigit(markup.charCodeAt(j + length)))
+                return true;
+        }
         for (var from = 0; from < markup.length;) {
             var next = markup.indexOf('<', from);
             if (next < 0)

@@ -786,6 +786,8 @@ TEST(ExportRoad, theTakenInProjectStreamsOnlyPagesThatCannotCallJquery)
     const Case cases[] = {
         {QStringLiteral("<p>Plain words, &amp; a&nbsp;space.</p><!-- a note -->"), "", true, false},
         {QStringLiteral("<p>Taj</p>"), "", false, false},
+        {QStringLiteral("<p>jQx, a jQuerying joke, just so</p>"), "", true, false},
+        {QStringLiteral("<p>jQuer</p>"), "", false, false},
         {QStringLiteral("<p>&#36;(x)</p>"), "", false, true},
         {QStringLiteral("<p>&dollar;(x)</p>"), "", false, true},
         {QStringLiteral("<p>jQ<span class=\"zunds-ui\">+</span>uery(1)</p>"), "", false, true},
