@@ -1181,11 +1181,32 @@
         streaming.ready.push(clean);
         streaming.readyCharacters += clean.length;
     }
+    /* Runs fn as soon as the page is free: a message the page sends itself
+     * (a timer would wait behind the page's other tasks, and a chain of
+     * them for the least delay of nested timers). */
+    var soonChannel = null;
+    var soonQueue = [];
+    function soon(fn) {
+        if (typeof MessageChannel !== 'function') {
+            setTimeout(fn, 0);
+            return;
+        }
+        if (!soonChannel) {
+            soonChannel = new MessageChannel();
+            soonChannel.port1.onmessage = function () {
+                var next = soonQueue.shift();
+                if (next)
+                    next();
+            };
+        }
+        soonQueue.push(fn);
+        soonChannel.port2.postMessage(0);
+    }
     function cleanAhead(streaming) {
         if (streaming.scheduled)
             return;
         streaming.scheduled = true;
-        setTimeout(function () {
+        soon(function () {
             streaming.scheduled = false;
             if (run.streaming !== streaming)
                 return;
@@ -1195,7 +1216,7 @@
                 made += (cleanNextPage(streaming), streaming.ready[streaming.ready.length - 1].length);
             if (streaming.next < pages.length && streaming.readyCharacters < 2 * PAGE_BATCH_CHARACTERS)
                 cleanAhead(streaming);
-        }, 0);
+        });
     }
 
     global.exportPageBatch = function () {
