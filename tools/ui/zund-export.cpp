@@ -47,12 +47,27 @@ public:
     std::optional<QString> promptForString(const QVariantMap &) override { return std::nullopt; }
 };
 
+// The canvas page holds the whole site and the pages cleaned for the
+// export: its script engine favours memory over speed (at 3,000 pages about
+// 60 MB less for all processes, a few per cent more time). Script engine
+// flags the caller gives win.
+void favourMemoryInPageScripts()
+{
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (flags.contains("--js-flags"))
+        return;
+    if (!flags.isEmpty())
+        flags += ' ';
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags + "--js-flags=--optimize-for-size");
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    favourMemoryInPageScripts();
     // The program's own scheme is known to the web engine before any view
     // exists, as in the program itself.
     LocalSchemeHandler::registerScheme();
