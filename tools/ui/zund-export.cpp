@@ -47,18 +47,27 @@ public:
     std::optional<QString> promptForString(const QVariantMap &) override { return std::nullopt; }
 };
 
-// The canvas page holds the whole site and the pages cleaned for the
-// export: its script engine favours memory over speed (at 3,000 pages about
-// 60 MB less for all processes, a few per cent more time). Script engine
-// flags the caller gives win.
-void favourMemoryInPageScripts()
+// Web engine flags of this run, after the caller's. The canvas page holds
+// the whole site and the pages cleaned for the export: its script engine
+// favours memory over speed (at 3,000 pages about 60 MB less for all
+// processes, a few per cent more time); script engine flags the caller gives
+// win. Where the caller runs the engine without its sandbox, the page
+// process starts on its own instead of from the two zygote processes, which
+// then hold nothing the sandbox would need (about 10 to 20 MB less).
+void setWebEngineFlags()
 {
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-    if (flags.contains("--js-flags"))
+    QByteArrayList added;
+    if (!flags.contains("--js-flags"))
+        added << "--js-flags=--optimize-for-size";
+    const bool noSandbox = qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX") || flags.contains("--no-sandbox");
+    if (noSandbox && !flags.contains("--no-zygote"))
+        added << "--no-zygote";
+    if (added.isEmpty())
         return;
     if (!flags.isEmpty())
         flags += ' ';
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags + "--js-flags=--optimize-for-size");
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags + added.join(' '));
 }
 
 } // namespace
@@ -67,7 +76,7 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    favourMemoryInPageScripts();
+    setWebEngineFlags();
     // The program's own scheme is known to the web engine before any view
     // exists, as in the program itself.
     LocalSchemeHandler::registerScheme();
