@@ -1,10 +1,11 @@
 // zund-export PROJECT OUT: exports a project the way File ▸ Export ▸ Quick
 // Export does (its stored export settings, the real editor page, offscreen)
-// into the folder OUT. Its canvas is never edited, so it skips what editing
-// needs (layer identifiers, the undo baseline), and its pages are never
-// pictured: no page thumbnails are taken and the snapshot view is made only
-// when a step draws with it (a WordPress theme's screenshot). A folder an
-// earlier export wrote is replaced as a whole. Prints the problems and exits
+// into the folder OUT, its project file read and decoded on another core
+// while the web engine and the window start. Its canvas is never edited, so
+// it skips what editing needs (layer identifiers, the undo baseline), and
+// its pages are never pictured: no page thumbnails are taken and the
+// snapshot view is made only when a step draws with it (a WordPress theme's
+// screenshot). A folder an earlier export wrote is replaced as a whole. Prints the problems and exits
 // 0 on success, 1 on failure, 2 on wrong use.
 #include "app/document/zundsdocument.h"
 #include "app/ui/mainappwindow.h"
@@ -12,6 +13,7 @@
 #include "app/ui/wirepreview.h"
 #include "app/ui/wirethumbs.h"
 #include "export/exportfolder.h"
+#include "model/project/projectload.h"
 #include "platform/prompter.h"
 #include "platform/ui/localschemehandler.h"
 
@@ -91,6 +93,9 @@ int main(int argc, char **argv)
     const QString project = QFileInfo(args.at(1)).absoluteFilePath();
     const QString out = QFileInfo(args.at(2)).absoluteFilePath();
     ConsolePrompter prompter;
+    // The project file is read and decoded on another core while the web
+    // engine and the window start; the open takes that read.
+    readProjectFileAhead(project);
     mainAppWindow window;
     window.document().setPrompter(&prompter);
     window.document().setCanvasesForExportOnly(true);
