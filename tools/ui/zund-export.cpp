@@ -5,8 +5,8 @@
 // it skips what editing needs (layer identifiers, the undo baseline), and
 // its pages are never pictured: no page thumbnails are taken and the
 // snapshot view is made only when a step draws with it (a WordPress theme's
-// screenshot). A folder an earlier export wrote is replaced as a whole. Prints the problems and exits
-// 0 on success, 1 on failure, 2 on wrong use.
+// screenshot). A folder an earlier export wrote is replaced as a whole.
+// Prints the problems and exits 0 on success, 1 on failure, 2 on wrong use.
 #include "app/document/zundsdocument.h"
 #include "app/ui/mainappwindow.h"
 #include "app/ui/wireexport.h"
@@ -94,8 +94,10 @@ int main(int argc, char **argv)
     const QString out = QFileInfo(args.at(2)).absoluteFilePath();
     ConsolePrompter prompter;
     // The project file is read and decoded on another core while the web
-    // engine and the window start; the open takes that read.
-    readProjectFileAhead(project);
+    // engine and the window start; the open takes that read (section
+    // markup opens by another road).
+    if (project.endsWith(QLatin1String(".zund"), Qt::CaseInsensitive))
+        readProjectFileAhead(project);
     mainAppWindow window;
     window.document().setPrompter(&prompter);
     window.document().setCanvasesForExportOnly(true);
