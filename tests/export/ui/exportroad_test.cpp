@@ -731,6 +731,21 @@ TEST(ExportRoad, theCanvasKeepsItsViewModesAcrossAnExport)
     EXPECT_FALSE(command("toggleWireframeMode")->isChecked());
 }
 
+namespace {
+
+// The canvas's answer to a streamed request for the home page: whether it
+// streams and whether it says a page calls jQuery.
+QVariantMap streamedExportData(ExportWindow &w, const QString &home)
+{
+    const QString data = exportDataExpression(QStringLiteral("static"), home, home, false, false, false, true);
+    return evaluateNow(w.canvas(), QStringLiteral("(function () { SCDFE('0','','',1); var a = %1; RDAE('0');"
+                                                  " return {streamed: a.streamed, jquery: a.jquery}; })()")
+                                       .arg(data))
+        .toMap();
+}
+
+} // namespace
+
 // The page streams its pages (cleans them while the first are written)
 // only when no clean copy can call jQuery; wherever "$(" or "jQuery(" may
 // end up in a page, the page is cleaned whole first and says so.
@@ -757,12 +772,7 @@ TEST(ExportRoad, thePageStreamsOnlyPagesThatCannotCallJquery)
         SCOPED_TRACE(c.markup);
         evaluateNow(w.canvas(), QStringLiteral("Zunds.insertInert(%1, document.getElementById('pc-%2'), 'replace'); true")
                                     .arg(jsLiteral(QString::fromUtf8(c.markup)), home));
-        const QString data = exportDataExpression(QStringLiteral("static"), home, home, false, false, false, true);
-        const QVariantMap answer =
-            evaluateNow(w.canvas(), QStringLiteral("(function () { SCDFE('0','','',1); var a = %1; RDAE('0');"
-                                                   " return {streamed: a.streamed, jquery: a.jquery}; })()")
-                                        .arg(data))
-                .toMap();
+        const QVariantMap answer = streamedExportData(w, home);
         EXPECT_EQ(answer.value("streamed").toBool(), c.streamed);
         EXPECT_EQ(answer.value("jquery").toBool(), c.jquery);
     }
@@ -809,12 +819,7 @@ TEST(ExportRoad, theTakenInProjectStreamsOnlyPagesThatCannotCallJquery)
                                  .arg(home, c.markup);
         evaluateNow(w.canvas(), QStringLiteral("setProjectStartState(%1, %2); %3; true")
                                     .arg(jsLiteral(page), jsLiteral(home), QString::fromUtf8(c.change)));
-        const QString data = exportDataExpression(QStringLiteral("static"), home, home, false, false, false, true);
-        const QVariantMap answer =
-            evaluateNow(w.canvas(), QStringLiteral("(function () { SCDFE('0','','',1); var a = %1; RDAE('0');"
-                                                   " return {streamed: a.streamed, jquery: a.jquery}; })()")
-                                        .arg(data))
-                .toMap();
+        const QVariantMap answer = streamedExportData(w, home);
         EXPECT_EQ(answer.value("streamed").toBool(), c.streamed);
         EXPECT_EQ(answer.value("jquery").toBool(), c.jquery);
     }
