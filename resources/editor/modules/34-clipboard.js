@@ -475,7 +475,10 @@
         }
     }
 
-    $(document).on('dragover', function (event) {
+    // The page takes a drop wherever the drag is: a drag that reaches an
+    // element and is let go at once has fired only dragenter there (the
+    // engine sends dragover from the next move on), so that is taken too.
+    $(document).on('dragenter dragover', function (event) {
         event.preventDefault();
     });
     $(document).on('drop', function (event) {

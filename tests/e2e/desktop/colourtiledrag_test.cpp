@@ -187,7 +187,19 @@ TEST_F(ColourTileDrag, AHeldTileReordersTheSwatchesAndADroppedTileColoursAnEleme
         }
     }
     ASSERT_TRUE(paintDragging) << "the second tile did not drag";
-    ASSERT_TRUE(movePointer(paintAt + QPoint(0, -24), element, 16, &error)) << error.toStdString();
+    // Left along the manager, up the layer list beside the canvas, along the
+    // marker bar into the canvas, then down onto the element in one quick
+    // move and let go there at once: the element hears the drag only as it
+    // enters, as when a busy program merges the last moves of a drag.
+    const int pageLeft = screenAreaOf(screen, kMarkerColour).left();
+    ASSERT_GT(pageLeft - documentWindow.frame.left(), 100) << "no layer list left of the canvas";
+    const int besideX = (documentWindow.frame.left() + pageLeft) / 2;
+    const QPoint belowList(besideX, paintAt.y() - 24);
+    const QPoint besideMarker(besideX, marker.y());
+    ASSERT_TRUE(movePointer(paintAt + QPoint(0, -24), belowList, 8, &error)) << error.toStdString();
+    ASSERT_TRUE(movePointer(belowList, besideMarker, 16, &error)) << error.toStdString();
+    ASSERT_TRUE(movePointer(besideMarker, marker, 8, &error)) << error.toStdString();
+    ASSERT_TRUE(movePointer(marker, element, 1, &error)) << error.toStdString();
     ASSERT_TRUE(xdotool({"mouseup", "1"}, &error)) << error.toStdString();
     EXPECT_TRUE(waitFor([&] {
         const QRect area = screenAreaOf(grabScreen(), kPaintTile.colour, canvasArea, 1);
