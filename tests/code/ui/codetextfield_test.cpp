@@ -217,6 +217,7 @@ struct EditorFixture
     QMap<QString, QString> project;
     QMap<QString, QString> page;
     QStringList reloads;
+    QStringList reloadedCode; // the page's code as each reload found it
     CodeZoneSession session{[this] {
         CodeZoneSession::Host host;
         host.activePageID = [] { return QStringLiteral("1"); };
@@ -224,7 +225,10 @@ struct EditorFixture
         host.setProjectZone = [this](const QString &key, const QString &text) { project[key] = text; };
         host.pageField = [this](const QString &, const QString &key) { return page.value(key); };
         host.setPageField = [this](const QString &, const QString &key, const QString &text) { page[key] = text; };
-        host.reloadCodePage = [this](const QString &id) { reloads << id; };
+        host.reloadCodePage = [this](const QString &id) {
+            reloads << id;
+            reloadedCode << page.value(QStringLiteral("pageCode"));
+        };
         return host;
     }()};
 };
@@ -275,7 +279,10 @@ TEST(CodeEditorWindow, ZonesAreStoredByTheirKey)
     ASSERT_TRUE(typeKeys(field, QStringLiteral("b")));
     ASSERT_TRUE(waitUntil([&] { return f.project.value("docAdditionalCSSCode") == QLatin1String(".a{b}"); }));
 
-    // A code page's code: ten keys, one reload after the pause.
+    // A code page's code: the page reloads after the keys, with all of them.
+    // How many reloads a run of typed keys makes hangs on how fast the page
+    // hands the keys over (a pause between two is a pause); the zone
+    // session's own test counts them for changes that come with none.
     f.page["pageCode"] = "";
     editor.toggleCodePageMode(true);
     EXPECT_EQ(f.session.activeCodeZone(), "docAdditionalCSSCode") << "the additional CSS stays reachable";
@@ -284,9 +291,9 @@ TEST(CodeEditorWindow, ZonesAreStoredByTheirKey)
     ASSERT_TRUE(waitUntil([&] { return loaded; }));
     ASSERT_TRUE(typeKeys(field, QStringLiteral("<p>abcdef")));
     ASSERT_TRUE(waitUntil([&] { return f.page.value("pageCode") == QLatin1String("<p>abcdef"); }));
-    ASSERT_TRUE(waitUntil([&] { return !f.reloads.isEmpty(); }));
-    test::settle(600);
-    EXPECT_EQ(f.reloads, QStringList{"1"});
+    ASSERT_TRUE(waitUntil([&] { return f.reloadedCode.contains(QLatin1String("<p>abcdef")); }))
+        << f.reloadedCode.join('|').toStdString();
+    EXPECT_EQ(f.reloads, QStringList(f.reloads.size(), QStringLiteral("1")));
 }
 
 // Ctrl+Tab and Ctrl+Shift+Tab in the text move through the zones (Tab alone
