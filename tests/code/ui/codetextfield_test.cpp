@@ -296,6 +296,31 @@ TEST(CodeEditorWindow, ZonesAreStoredByTheirKey)
     EXPECT_EQ(f.reloads, QStringList(f.reloads.size(), QStringLiteral("1")));
 }
 
+// The brace typed first in the additional CSS is closed, whatever was typed
+// in the zone shown before it (a longer text there made it look no growth).
+TEST(CodeEditorWindow, TheFirstBraceTypedInTheAdditionalCSSIsClosed)
+{
+    EditorFixture f;
+    f.project["headerExtraCodeGlobal"] = "<meta name=\"a\">";
+    f.project["docAdditionalCSSCode"] = ".a";
+    codeEditor editor(f.session, {});
+    editor.show();
+    CodeTextField &field = *editor.codeEditorView();
+    ASSERT_TRUE(ready(field));
+    keys(field)->setFocus();
+    editor.processSettingCodeFeed(0);
+    caretToEnd(field);
+    ASSERT_TRUE(typeKeys(field, QStringLiteral("x")));
+    ASSERT_TRUE(waitUntil([&] { return f.project.value("headerExtraCodeGlobal").endsWith('x'); }));
+
+    editor.processSettingCodeFeed(8);
+    caretToEnd(field);
+    ASSERT_TRUE(typeKeys(field, QStringLiteral("{")));
+    ASSERT_TRUE(waitUntil([&] { return f.project.value("docAdditionalCSSCode") == QLatin1String(".a{}"); }))
+        << f.project.value("docAdditionalCSSCode").toStdString();
+    ASSERT_TRUE(waitUntil([&] { return field.caret() == 3; }));
+}
+
 // Ctrl+Tab and Ctrl+Shift+Tab in the text move through the zones (Tab alone
 // still indents); from the header back is the additional CSS.
 TEST(CodeEditorWindow, ControlTabMovesThroughTheZones)

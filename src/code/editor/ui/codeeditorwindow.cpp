@@ -170,6 +170,8 @@ void codeEditor::populateCodeData()
     m_field->setSyntaxType(zoneSyntax(key));
     m_tidy->setVisible(key == codezone::additionalCSS);
     m_field->setText(m_session.codeEditorFeedText());
+    // Growth is measured from the text loaded, not from the zone shown before.
+    m_lastCodeTextLength = m_session.codeEditorFeedText().size();
     refreshCodeWidgetMenuItem();
     m_field->setCssMode(zoneCSSMode(key));
     m_field->setEnableAutoComplete(zoneCompletes(key));
@@ -332,6 +334,7 @@ void codeEditor::tidyContents()
     m_session.setCodeZoneChange(tidy);
     m_session.setCodeEditorFeedText(tidy);
     m_field->setText(tidy);
+    m_lastCodeTextLength = tidy.size();
 }
 
 void codeEditor::showPreferences()
