@@ -409,6 +409,9 @@
         if (!paths.length)
             return;
         global.multiImgDrop = false;
+        // These images are the drop's: the page's own drop event, which
+        // follows, places no single one of them again.
+        drag.images = [];
         // Several images: the user chooses a gallery or a carousel for them.
         if (paths.length > 1 && Zunds.media && Zunds.media.offerImages) {
             Zunds.media.offerImages(paths, drag.target);
