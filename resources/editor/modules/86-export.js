@@ -1063,18 +1063,36 @@
         canvasWatch = { root: null, observer: null, added: [], changed: new Set(), texts: new Set() };
     }
     function noteCanvasChanges(records) {
+        var removed = false;
         for (var i = 0; i < records.length && canvasWatch.root; ++i) {
             var record = records[i];
-            if (record.type === 'childList')
+            if (record.type === 'childList') {
                 for (var k = 0; k < record.addedNodes.length; ++k)
                     canvasWatch.added.push(record.addedNodes[k]);
-            else if (record.type === 'attributes')
+                removed = removed || record.removedNodes.length > 0;
+            } else if (record.type === 'attributes') {
                 canvasWatch.changed.add(record.target);
-            else
+            } else {
                 canvasWatch.texts.add(record.target);
+            }
             if (canvasWatch.added.length + canvasWatch.changed.size + canvasWatch.texts.size > WATCHED_CHANGES)
                 stopWatchingCanvas();
         }
+        if (removed && canvasWatch.root)
+            forgetDetachedChanges();
+    }
+    /* What left the page is in no clean copy (and comes back with a change
+     * of its own): the watch lets go of it, or an undo that puts a page
+     * back would keep the page it took off, with all its tree, until the
+     * next export. */
+    function forgetDetachedChanges() {
+        canvasWatch.added = canvasWatch.added.filter(function (node) { return node.isConnected; });
+        [canvasWatch.changed, canvasWatch.texts].forEach(function (nodes) {
+            nodes.forEach(function (node) {
+                if (!node.isConnected)
+                    nodes.delete(node);
+            });
+        });
     }
     Zunds.canvasTakenIn = function (markup, root) {
         stopWatchingCanvas();

@@ -825,6 +825,59 @@ TEST(ExportRoad, theTakenInProjectStreamsOnlyPagesThatCannotCallJquery)
     }
 }
 
+// What leaves the canvas (a page put back by undo, an element taken out) is
+// let go of by the watch behind the jQuery question, and comes back to it
+// with what was done to it while it was out.
+TEST(ExportRoad, theJqueryAnswerFollowsWhatLeavesTheCanvasAndComesBack)
+{
+    ExportWindow w;
+    ASSERT_TRUE(w.newProject());
+    const QString home = w.pages().state()->homePageID;
+    auto run = [&](const QString &script) { evaluateNow(w.canvas(), script + QStringLiteral("; true")); };
+    auto expectAnswer = [&](bool streamed, bool jquery) {
+        const QVariantMap answer = streamedExportData(w, home);
+        EXPECT_EQ(answer.value("streamed").toBool(), streamed);
+        EXPECT_EQ(answer.value("jquery").toBool(), jquery);
+    };
+    const QString page = QStringLiteral("<div class=\"page\" id=\"pc-%1\" data-page-id=\"%1\" data-pn=\"index\">"
+                                        "<section id=\"s\"><p id=\"a\">one</p></section></div>")
+                             .arg(home);
+    run(QStringLiteral("setProjectStartState(%1, %2)").arg(jsLiteral(page), jsLiteral(home)));
+    // Edited, then the page put back as an undo does: the edits went with it.
+    run(QStringLiteral("document.getElementById('a').firstChild.data = 'one, edited';"
+                       "document.getElementById('a').setAttribute('class', 'b')"));
+    run(QStringLiteral("setUndoPageArea(%1, '<section id=\"s\"><p id=\"a\">one</p><p id=\"c\">two</p></section>')")
+            .arg(jsLiteral(home)));
+    expectAnswer(true, false);
+
+    struct Case
+    {
+        const char *name, *out, *whileOut;
+        QString back;
+    };
+    // Each step on its own turn of the page, so the watch has seen the
+    // element leave before it changes.
+    const Case cases[] = {
+        {"an element", "window.held = document.getElementById('c'); held.remove()",
+         "held.setAttribute('data-note', 'jQuery(1)')", QStringLiteral("document.getElementById('s').appendChild(held)")},
+        {"a text in a section", "window.held = document.getElementById('s'); held.remove()",
+         "held.querySelector('#a').firstChild.data = '$(2)'",
+         QStringLiteral("document.getElementById('pc-%1').appendChild(held)").arg(home)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        run(QStringLiteral("setProjectStartState(%1, %2)").arg(jsLiteral(page), jsLiteral(home)));
+        run(QStringLiteral("setUndoPageArea(%1, '<section id=\"s\"><p id=\"a\">one</p><p id=\"c\">two</p></section>')")
+                .arg(jsLiteral(home)));
+        run(QStringLiteral("document.getElementById('c').firstChild.data = 'three'"));
+        run(QString::fromUtf8(c.out));
+        run(QString::fromUtf8(c.whileOut));
+        expectAnswer(true, false);
+        run(c.back);
+        expectAnswer(false, true);
+    }
+}
+
 // The site carries its download and audio scripts when a page names a local
 // file of that kind, in any attribute the clean copies take files from.
 TEST(ExportRoad, downloadsAndAudioAreUsedWhereverAPageNamesSuchALocalFile)
