@@ -1070,16 +1070,24 @@
                 for (var k = 0; k < record.addedNodes.length; ++k)
                     canvasWatch.added.push(record.addedNodes[k]);
                 removed = removed || record.removedNodes.length > 0;
+                // A text before what came or went may now run on into the
+                // next one (the parser splits a long text anywhere).
+                noteTextBefore(record.previousSibling);
             } else if (record.type === 'attributes') {
                 canvasWatch.changed.add(record.target);
             } else {
                 canvasWatch.texts.add(record.target);
+                noteTextBefore(record.target.previousSibling);
             }
             if (canvasWatch.added.length + canvasWatch.changed.size + canvasWatch.texts.size > WATCHED_CHANGES)
                 stopWatchingCanvas();
         }
         if (removed && canvasWatch.root)
             forgetDetachedChanges();
+    }
+    function noteTextBefore(node) {
+        if (node && node.nodeType === 3)
+            canvasWatch.texts.add(node);
     }
     /* What left the page is in no clean copy (and comes back with a change
      * of its own): the watch lets go of it, or an undo that puts a page

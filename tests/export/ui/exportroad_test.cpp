@@ -793,6 +793,10 @@ TEST(ExportRoad, theTakenInProjectStreamsOnlyPagesThatCannotCallJquery)
         bool streamed, jquery;
     };
     const QString longRun = QString(65535, QLatin1Char('a'));
+    QString withoutTags; // 65,530 characters, a "<" in every hundred
+    while (withoutTags.size() < 65530 - 100)
+        withoutTags += QString(98, QLatin1Char('b')) + QStringLiteral("< ");
+    withoutTags += QString(65530 - withoutTags.size(), QLatin1Char('c'));
     const Case cases[] = {
         {QStringLiteral("<p>Plain words, &amp; a&nbsp;space.</p><!-- a note -->"), "", true, false},
         {QStringLiteral("<p>Taj</p>"), "", false, false},
@@ -810,6 +814,10 @@ TEST(ExportRoad, theTakenInProjectStreamsOnlyPagesThatCannotCallJquery)
         {QStringLiteral("<p id=\"x\">a</p>"), "document.getElementById('x').insertAdjacentHTML('beforeend', '<b>a$</b>')",
          false, false},
         {QStringLiteral("<p id=\"x\">a</p>"), "document.getElementById('x').setAttribute('class', 'b')", true, false},
+        // Split after "jQuery" where the text has "<" but no tag: the second
+        // half edited to begin with "(" makes a call.
+        {QStringLiteral("<p id=\"x\">") + withoutTags + QStringLiteral("jQueryx, no call</p>"),
+         "document.getElementById('x').childNodes[1].data = '(1)'", false, true},
         {QStringLiteral("<template id=\"x\"><p>a</p></template>"),
          "document.getElementById('x').content.firstChild.textContent = 'jQuery(3)'", false, true},
     };
