@@ -147,6 +147,17 @@ protected:
         return lastContextMenu();
     }
 
+    // The writer, with the window active so real keys reach it (null when
+    // there is no writer or the window does not become active).
+    writerView *writerInActiveWindow()
+    {
+        writerView *writer = CanvasActionWidgets::of(window)->writerModeView();
+        if (!writer)
+            return nullptr;
+        window.activateWindow();
+        return QTest::qWaitForWindowActive(&window) ? writer : nullptr;
+    }
+
     // A click on an element of the page, a right-click, "Edit in Writer
     // Mode": the widget the keys go to then, inside the writer's web view
     // (null if any step failed). The click lands near the element's left edge.
@@ -609,11 +620,9 @@ TEST_F(CanvasActions, WriterModeEditsReachTheSavedFile)
 // writer puts the caret: at the start of the text.
 TEST_F(CanvasActions, KeysTypedAsWriterModeOpensAreKept)
 {
-    writerView *writer = CanvasActionWidgets::of(window)->writerModeView();
+    writerView *writer = writerInActiveWindow();
     ASSERT_NE(writer, nullptr);
     WebCanvasView &page = *writer->writerWebView();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     auto writerText = [&] {
         return evaluateNow(page, QStringLiteral("document.getElementById('writer-content').innerText")).toString();
     };
@@ -858,11 +867,9 @@ TEST_F(CanvasActions, KindItemsDoWhatTheyName)
 // them back as it takes back typing: with what is typed after them.
 TEST_F(CanvasActions, KeysTypedAsWriterModeOpensActAsInThePage)
 {
-    writerView *writer = CanvasActionWidgets::of(window)->writerModeView();
+    writerView *writer = writerInActiveWindow();
     ASSERT_NE(writer, nullptr);
     WebCanvasView &page = *writer->writerWebView();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     auto writerText = [&] {
         return evaluateNow(page, QStringLiteral("document.getElementById('writer-content').textContent")).toString();
     };
