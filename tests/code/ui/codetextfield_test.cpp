@@ -315,7 +315,9 @@ TEST(CodeEditorWindow, TheFirstBraceTypedInTheAdditionalCSSIsClosed)
 
     editor.processSettingCodeFeed(8);
     caretToEnd(field);
-    ASSERT_TRUE(typeKeys(field, QStringLiteral("{")));
+    // The closing brace may follow before the typed one is seen alone: the
+    // text is awaited with both.
+    QTest::keyClicks(keys(field), QStringLiteral("{"));
     ASSERT_TRUE(waitUntil([&] { return f.project.value("docAdditionalCSSCode") == QLatin1String(".a{}"); }))
         << f.project.value("docAdditionalCSSCode").toStdString();
     ASSERT_TRUE(waitUntil([&] { return field.caret() == 3; }));
