@@ -50,6 +50,14 @@ struct AssetRoad : ::testing::Test
     void TearDown() override { FilePanels::install(nullptr); }
 
     QString file(const QString &name) const { return dir.filePath(name); }
+    // The window shown with its alerts answered by the script, the project
+    // opened and its canvas loaded.
+    bool showAndOpen(mainAppWindow &window, const QString &project)
+    {
+        window.document().setPrompter(&prompter);
+        window.show();
+        return openAndWait(window, project);
+    }
     static QString src(WebCanvasView &canvas, const char *id)
     {
         return evaluateNow(canvas, QStringLiteral("$('#%1').attr('src') || ''").arg(QLatin1String(id))).toString();
@@ -83,9 +91,7 @@ TEST_F(AssetRoad, ImportPickEmbedSaveDeleteSourcesAndReopen)
     writePicture(file(QStringLiteral("Holiday/more/d.png")), Qt::yellow);
     {
         mainAppWindow window;
-        window.document().setPrompter(&prompter);
-        window.show();
-        ASSERT_TRUE(openAndWait(window, project));
+        ASSERT_TRUE(showAndOpen(window, project));
         AssetWindows *assets = AssetWindows::of(window);
         ASSERT_NE(assets, nullptr);
         WebCanvasView &canvas = *window.WKwebCanvas();
@@ -173,9 +179,7 @@ TEST_F(AssetRoad, MovedAndGoneFilesAreRepairedAndARenameIsFollowed)
                                          {QStringLiteral("/nowhere/old/moved.png"), QStringLiteral("/nowhere/x/gone1.png"),
                                           QStringLiteral("/nowhere/x/gone2.png")});
     mainAppWindow window;
-    window.document().setPrompter(&prompter);
-    window.show();
-    ASSERT_TRUE(openAndWait(window, project));
+    ASSERT_TRUE(showAndOpen(window, project));
     WebCanvasView &canvas = *window.WKwebCanvas();
     AssetWindows *assets = AssetWindows::of(window);
     ASSERT_TRUE(waitUntil([&] { return src(canvas, "m") == moved; })) << src(canvas, "m").toStdString();
@@ -212,9 +216,7 @@ TEST_F(AssetRoad, TheMissingAssetWindowFollowsItsProjectsTab)
                                          QStringLiteral("<img id=\"g\" src=\"/nowhere/gone.png\">"),
                                          {QStringLiteral("/nowhere/gone.png")});
     mainAppWindow window;
-    window.document().setPrompter(&prompter);
-    window.show();
-    ASSERT_TRUE(openAndWait(window, project));
+    ASSERT_TRUE(showAndOpen(window, project));
     AssetWindows *assets = AssetWindows::of(window);
     const QString gone = window.document().activeOpenProjectID();
     ASSERT_TRUE(waitUntil([&] { return assets->missingWindow() && assets->missingWindow()->isVisible(); }));
@@ -241,9 +243,7 @@ TEST_F(AssetRoad, TheUnusedScanOfAProjectUsingEveryAssetOpensNothing)
     const QString project = writeProject(file(QStringLiteral("Site.zund")),
                                          QStringLiteral("<img id=\"u\" src=\"%1\">").arg(used), {used});
     mainAppWindow window;
-    window.document().setPrompter(&prompter);
-    window.show();
-    ASSERT_TRUE(openAndWait(window, project));
+    ASSERT_TRUE(showAndOpen(window, project));
     MainMenu *menu = MainMenu::current();
     ASSERT_NE(menu, nullptr);
     menu->validateMenuItems();
@@ -270,9 +270,7 @@ TEST_F(AssetRoad, TheUnusedScanListsOnlyUnusedAssetsAndDeletingAsksFirst)
     const QString project = writeProject(file(QStringLiteral("Site.zund")),
                                          QStringLiteral("<img id=\"u\" src=\"%1\">").arg(used), {used, unused});
     mainAppWindow window;
-    window.document().setPrompter(&prompter);
-    window.show();
-    ASSERT_TRUE(openAndWait(window, project));
+    ASSERT_TRUE(showAndOpen(window, project));
     AssetWindows *assets = AssetWindows::of(window);
     assets->getUnusedAssets();
     ASSERT_TRUE(waitUntil([&] { return assets->unusedWindow() && assets->unusedWindow()->isVisible(); }));
@@ -318,9 +316,7 @@ TEST_F(AssetRoad, DeletingAnAssetDropsTheSectionBackgroundsThatShowedIt)
         out.write(writeProjectArchive(state, parts));
     }
     mainAppWindow window;
-    window.document().setPrompter(&prompter);
-    window.show();
-    ASSERT_TRUE(openAndWait(window, project));
+    ASSERT_TRUE(showAndOpen(window, project));
     WebCanvasView &canvas = *window.WKwebCanvas();
     auto zone = [&](const char *id) {
         return evaluateNow(canvas, QStringLiteral("document.getElementById('%1').textContent").arg(QLatin1String(id)))
@@ -368,9 +364,7 @@ TEST_F(AssetRoad, TheMenuCommandsReachTheAssetWindowsAndOperations)
     const QString project = writeProject(file(QStringLiteral("Site.zund")), QStringLiteral("<img id=\"x\" src=\"%1\">").arg(a),
                                          {a, a + QStringLiteral(".copy.png")});
     mainAppWindow window;
-    window.document().setPrompter(&prompter);
-    window.show();
-    ASSERT_TRUE(openAndWait(window, project));
+    ASSERT_TRUE(showAndOpen(window, project));
     MainMenu *menu = MainMenu::current();
     ASSERT_NE(menu, nullptr);
     menu->validateMenuItems();
@@ -484,9 +478,7 @@ TEST_F(AssetRoad, AVideoDroppedOnTheVideoViewBecomesAnAssetAndThePagesVideo)
     out.write(QByteArray(2048, 'v'));
     out.close();
     mainAppWindow window;
-    window.document().setPrompter(&prompter);
-    window.show();
-    ASSERT_TRUE(openAndWait(window, project));
+    ASSERT_TRUE(showAndOpen(window, project));
     WebCanvasView &canvas = *window.WKwebCanvas();
     canvas.executeJS(QStringLiteral("Zunds.selection.select(document.getElementById('clip'));"));
     ASSERT_TRUE(waitUntil([&] {
