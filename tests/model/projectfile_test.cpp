@@ -6,12 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 namespace zunds {
 namespace {
@@ -291,6 +294,40 @@ TEST(ProjectFile, AFileReadAheadOpensAsItIsWhenOpened)
     ASSERT_TRUE(QFile::remove(path));
     ProjectState gone;
     EXPECT_FALSE(open(gone, &error));
+}
+
+// A read ahead that was let go is never taken: a later open of the file
+// reads it again, even when the file kept its size and time of change.
+TEST(ProjectFile, AReadAheadLetGoIsNotTakenByALaterOpen)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("site.zund"));
+    ProjectState state = sampleState();
+    ASSERT_TRUE(load("full.zund", state));
+    auto write = [&](const QString &author) {
+        state.siteAuthor = author;
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(writeProjectArchive(state, canvasPartsFromState(state)));
+    };
+    write(QStringLiteral("First Author"));
+    const QDateTime modified = QFileInfo(path).lastModified();
+    readProjectFileAhead(path);
+    QThreadPool::globalInstance()->waitForDone();
+    forgetProjectFileReadAhead(path);
+    // Same length, same time of change: only a fresh read sees the change.
+    write(QStringLiteral("Other Author"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime));
+    }
+    ASSERT_EQ(QFileInfo(path).lastModified(), modified);
+    ProjectState opened;
+    QString error;
+    ASSERT_TRUE(loadProjectFile(path, opened, options(path), &error).has_value()) << error.toStdString();
+    EXPECT_EQ(opened.siteAuthor, QStringLiteral("Other Author"));
 }
 
 // The tool rewrites a file made by an independent archiver, and the same

@@ -19,6 +19,7 @@
 #include "platform/supportpaths.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QLoggingCategory>
 #include <QTimer>
 
@@ -85,6 +86,9 @@ bool ProjectFiles::processOpenZundsDoc(const QString &givenPath)
 {
     const QString path = QFileInfo(givenPath).absoluteFilePath();
     m_waitingFiles.removeAll(path);
+    // A read ahead of this file is taken by the load below; an open refused
+    // before it lets the read go.
+    const auto readAheadDone = qScopeGuard([&path] { forgetProjectFileReadAhead(path); });
     // A project open in another tab is selected; the active one stays as it is.
     for (auto it = m_records.cbegin(); it != m_records.cend(); ++it) {
         if (!it->path.isEmpty() && it->path == path && m_document.project(it.key())) {

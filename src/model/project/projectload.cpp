@@ -95,6 +95,16 @@ void readProjectFileAhead(const QString &path)
         ahead.reads.insert(key, QtConcurrent::run(readAndDecode, key));
 }
 
+void forgetProjectFileReadAhead(const QString &path)
+{
+    QFuture<ReadAhead> dropped;
+    ReadAheads &ahead = readAheads();
+    QMutexLocker lock(&ahead.mutex);
+    // The read still running ends on its own; its result goes with the
+    // last copy of the future, outside the lock.
+    dropped = ahead.reads.take(readAheadKey(path));
+}
+
 std::optional<ProjectFileLoad> loadProjectFile(const QString &path, ProjectState &state,
                                                const ProjectReadOptions &options, QString *error)
 {

@@ -29,5 +29,9 @@ std::optional<ProjectFileLoad> loadProjectFile(const QString &path, ProjectState
 // window. The read is taken once, and only while the file is as it was read
 // (same size and time of change); otherwise the file is read again.
 void readProjectFileAhead(const QString &path);
+// Lets go of what was read ahead of `path` and not taken: an open refused
+// before it reads the file would otherwise keep the decoded project for the
+// rest of the run.
+void forgetProjectFileReadAhead(const QString &path);
 
 } // namespace zunds
