@@ -238,6 +238,13 @@ TEST(ProjectFile, ReadersReportMissingAndUndecodableFiles)
     EXPECT_FALSE(readIconFontData(fixture("full.zund"), &error));
 }
 
+void writeProjectTo(const QString &path, const ProjectState &state)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(writeProjectArchive(state, canvasPartsFromState(state)));
+}
+
 // A file read ahead opens as the same state as one read at its open; one
 // that changed after it was read ahead, or that is gone, is read as it is
 // now; a refused file is refused either way.
@@ -248,11 +255,7 @@ TEST(ProjectFile, AFileReadAheadOpensAsItIsWhenOpened)
     const QString path = dir.filePath(QStringLiteral("site.zund"));
     ProjectState original = sampleState();
     ASSERT_TRUE(load("full.zund", original));
-    auto write = [&](const ProjectState &state) {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(writeProjectArchive(state, canvasPartsFromState(state)));
-    };
+    auto write = [&](const ProjectState &state) { writeProjectTo(path, state); };
     auto open = [&](ProjectState &state, QString *error) {
         return loadProjectFile(path, state, options(path), error).has_value();
     };
@@ -307,9 +310,7 @@ TEST(ProjectFile, AReadAheadLetGoIsNotTakenByALaterOpen)
     ASSERT_TRUE(load("full.zund", state));
     auto write = [&](const QString &author) {
         state.siteAuthor = author;
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(writeProjectArchive(state, canvasPartsFromState(state)));
+        writeProjectTo(path, state);
     };
     write(QStringLiteral("First Author"));
     const QDateTime modified = QFileInfo(path).lastModified();
