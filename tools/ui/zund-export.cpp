@@ -98,7 +98,7 @@ int main(int argc, char **argv)
     // markup opens by another road).
     if (project.endsWith(QLatin1String(".zund"), Qt::CaseInsensitive))
         readProjectFileAhead(project);
-    mainAppWindow window;
+    mainAppWindow window(nullptr, mainAppWindow::Use::exportOnly);
     window.document().setPrompter(&prompter);
     window.document().setCanvasesForExportOnly(true);
     // Page pictures are for the navigator and the saved file, neither of

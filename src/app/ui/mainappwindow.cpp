@@ -6,6 +6,7 @@
 #include "app/ui/wireassistant.h"
 #include "app/ui/wirecodeeditor.h"
 #include "app/ui/wirecodepages.h"
+#include "app/ui/wirefesk.h"
 #include "app/ui/wirepreview.h"
 #include "app/ui/documentappevents.h"
 
@@ -71,7 +72,7 @@ namespace {
 QPointer<mainAppWindow> s_documentWindow;
 }
 
-mainAppWindow::mainAppWindow(QWidget *parent)
+mainAppWindow::mainAppWindow(QWidget *parent, Use use)
     : QMainWindow(parent), m_document(std::make_unique<ZundsDocument>()),
       m_prompter(std::make_unique<QtPrompter>())
 {
@@ -140,7 +141,10 @@ mainAppWindow::mainAppWindow(QWidget *parent)
     wireDeepLinksIntoDocumentWindow(*this);
     wireQuickStart(*this);
     wireColourManager(*this);
-    wireInspector(*this);
+    // The component side before the inspector, whose component panel uses it.
+    wireComponents(*this);
+    if (use == Use::user)
+        wireInspector(*this);
     // The SMTP server manager
     wireMailServerManager(*this);
     wireTextPanels(*this);

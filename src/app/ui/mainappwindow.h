@@ -32,7 +32,16 @@ class mainAppWindow : public QMainWindow
 {
     Q_OBJECT
 public:
-    explicit mainAppWindow(QWidget *parent = nullptr);
+    // What the window is built for. A user's window has every panel; the
+    // export tool's (exportOnly) leaves out the widgets an export never
+    // reads (the inspector and its panels), keeping the document, the
+    // canvas and everything the canvas and the export ask of the window.
+    enum class Use
+    {
+        user,
+        exportOnly,
+    };
+    explicit mainAppWindow(QWidget *parent = nullptr, Use use = Use::user);
     ~mainAppWindow() override;
 
     // The one document window of the run (null before it is created).

@@ -268,6 +268,31 @@ ComponentDocument *makeComponentDocument(mainAppWindow &window)
 
 } // namespace
 
+ComponentDocument *windowComponents(mainAppWindow &window)
+{
+    return window.findChild<ComponentDocument *>(QStringLiteral("documentComponents"), Qt::FindDirectChildrenOnly);
+}
+
+void wireComponents(mainAppWindow &window)
+{
+    if (windowComponents(window))
+        return;
+    // Installed components, the store search and the installer.
+    auto components = std::make_shared<InstalledComponentHooks>();
+    components->document = makeComponentDocument(window);
+    components->document->setObjectName(QStringLiteral("documentComponents"));
+    components->builderOpener = [win = QPointer<mainAppWindow>(&window)](const QString &feskID) {
+        if (win)
+            openFeskBuilderWindow(*win, feskID);
+    };
+    NeighbourHook<ComponentHooks>::install(components);
+    // Another window may have installed its own since.
+    QObject::connect(&window, &QObject::destroyed, [raw = components.get()] {
+        if (&NeighbourHook<ComponentHooks>::get() == raw)
+            NeighbourHook<ComponentHooks>::install(nullptr);
+    });
+}
+
 void wireFeskPanel(mainAppWindow &window, sidebar &bar)
 {
     FeskEnvironment &env = feskEnvironment();
@@ -295,23 +320,7 @@ void wireFeskPanel(mainAppWindow &window, sidebar &bar)
 
     ZundsDocument &document = window.document();
     QPointer<ZundsDocument> doc(&document);
-    ComponentDocument *componentDocument = nullptr;
-    // Installed components, the store search and the installer.
-    {
-        auto components = std::make_shared<InstalledComponentHooks>();
-        components->document = makeComponentDocument(window);
-        componentDocument = components->document;
-        components->builderOpener = [win = QPointer<mainAppWindow>(&window)](const QString &feskID) {
-            if (win)
-                openFeskBuilderWindow(*win, feskID);
-        };
-        NeighbourHook<ComponentHooks>::install(components);
-        // Another window may have installed its own since.
-        QObject::connect(&window, &QObject::destroyed, [raw = components.get()] {
-            if (&NeighbourHook<ComponentHooks>::get() == raw)
-                NeighbourHook<ComponentHooks>::install(nullptr);
-        });
-    }
+    ComponentDocument *componentDocument = windowComponents(window);
     QPointer<sidebar> barPtr(&bar);
     FeskPanel *panel = bar.findChild<FeskPanel *>();
     if (!panel)
