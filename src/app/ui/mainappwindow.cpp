@@ -74,7 +74,7 @@ QPointer<mainAppWindow> s_documentWindow;
 
 mainAppWindow::mainAppWindow(QWidget *parent, Use use)
     : QMainWindow(parent), m_document(std::make_unique<ZundsDocument>()),
-      m_prompter(std::make_unique<QtPrompter>())
+      m_prompter(std::make_unique<QtPrompter>()), m_use(use)
 {
     s_documentWindow = this;
     setWindowTitle(QStringLiteral("Zunds"));
@@ -299,7 +299,9 @@ bool mainAppWindow::event(QEvent *event)
     // of the canvas, a fading sheet), Qt lays out every widget that was never
     // shown: the hidden panels and menus, tens of milliseconds. That happens
     // once the window is up, not in the middle of the first export or fade.
-    if (event->type() == QEvent::Show && !m_hiddenWidgetsLaidOut) {
+    // A window built for an export alone fades nothing and draws only its
+    // canvas, so it never lays out the rest.
+    if (event->type() == QEvent::Show && !m_hiddenWidgetsLaidOut && m_use == Use::user) {
         m_hiddenWidgetsLaidOut = true;
         QTimer::singleShot(0, this, [this] {
             QPixmap pixel(1, 1);

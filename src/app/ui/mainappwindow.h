@@ -42,6 +42,7 @@ public:
         exportOnly,
     };
     explicit mainAppWindow(QWidget *parent = nullptr, Use use = Use::user);
+    Use use() const { return m_use; }
     ~mainAppWindow() override;
 
     // The one document window of the run (null before it is created).
@@ -141,6 +142,7 @@ private:
 
     std::unique_ptr<ZundsDocument> m_document;
     std::unique_ptr<Prompter> m_prompter;
+    Use m_use = Use::user;
     bool m_hiddenWidgetsLaidOut = false;
     canvasBG *m_canvasContainer = nullptr;
     QLabel *m_emptyLabel = nullptr;

@@ -366,12 +366,17 @@ bool ExportController::processExport(const ExportSettings &settings, const QStri
     m_formsInRun = false;
     // The working view comes up first; the run then names its steps in it
     // ("Begin Export", "Generating Files", ...). Previews show none, and
-    // publishing shows its progress in the publishing window.
-    if (!previewStyle && kind != RunKind::Publish)
+    // publishing shows its progress in the publishing window. A window built
+    // for an export alone is seen by no one: it shows neither the working
+    // view nor the still image, each of which would be painted frame by
+    // frame on the thread the run needs.
+    const bool seen = m_window.use() == mainAppWindow::Use::user;
+    if (seen && !previewStyle && kind != RunKind::Publish)
         showWorkingView(tr("Zunds is working, this may take a few moments."));
     // A still image of the canvas hides what the run does to it (the view
     // modes off) until the canvas is released.
-    previewHooks().generateNewTempScreenShot();
+    if (seen)
+        previewHooks().generateNewTempScreenShot();
     QString error;
     if (!m_run->start(std::move(request), &error)) {
         previewHooks().hideTempScreenShotShot(false, 0);
