@@ -62,6 +62,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QTimer>
+#include <utility>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <QWebEngineProfile>
@@ -95,6 +96,15 @@ mainAppWindow::mainAppWindow(QWidget *parent, Use use)
     m_emptyLabel = new QLabel(tr("No Content"), m_canvasContainer);
     m_emptyLabel->setAlignment(Qt::AlignCenter);
     m_canvasContainer->addWidget(m_emptyLabel);
+    // A window built for an export opens one project, once it is built: its
+    // canvas starts loading the editor page now, so the web engine starts
+    // the page's process while the rest of the window is built (the open
+    // takes this canvas and gives it everything else a new canvas gets).
+    if (use == Use::exportOnly) {
+        m_preloadedCanvas = new WebCanvasView(m_canvasContainer);
+        m_preloadedCanvas->hide();
+        m_preloadedCanvas->loadEditorPage();
+    }
     m_shell = new DocumentShell(m_canvasContainer, m_document.get(), central);
     layout->addWidget(m_shell, 1);
     setCentralWidget(central);
@@ -218,7 +228,8 @@ QList<WebCanvasView *> mainAppWindow::canvases() const
 
 WebCanvasView *mainAppWindow::createNewWebViewCanvas(const QString &projectID)
 {
-    auto *view = new WebCanvasView(m_canvasContainer);
+    WebCanvasView *preloaded = std::exchange(m_preloadedCanvas, nullptr);
+    auto *view = preloaded ? preloaded : new WebCanvasView(m_canvasContainer);
     view->setProjectID(projectID);
     ZundsDocument *document = m_document.get();
     connect(view, &WebCanvasView::scriptMessageReceived, this,
@@ -231,7 +242,8 @@ WebCanvasView *mainAppWindow::createNewWebViewCanvas(const QString &projectID)
     // The canvas's thin frame and its code-page companion below it.
     view->showCanvasFrame();
     view->createCodePageWebView();
-    view->loadEditorPage();
+    if (!preloaded)
+        view->loadEditorPage();
     return view;
 }
 

@@ -72,7 +72,8 @@ public:
     // Opens content in a new canvas and makes it the active project.
     QString openProjectContent(const ProjectStartContent &content);
 
-    // Creates a canvas web view, configured and loading the editor page.
+    // Creates a canvas web view, configured and loading the editor page (an
+    // export-only window's first one has been loading since it was built).
     WebCanvasView *createNewWebViewCanvas(const QString &projectID);
 
     // Empties the web views' disk and memory caches.
@@ -143,6 +144,8 @@ private:
     std::unique_ptr<ZundsDocument> m_document;
     std::unique_ptr<Prompter> m_prompter;
     Use m_use = Use::user;
+    // An export-only window's first canvas, loading since the window began.
+    WebCanvasView *m_preloadedCanvas = nullptr;
     bool m_hiddenWidgetsLaidOut = false;
     canvasBG *m_canvasContainer = nullptr;
     QLabel *m_emptyLabel = nullptr;
