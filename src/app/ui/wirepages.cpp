@@ -312,8 +312,12 @@ void setUpPagesUI(mainAppWindow &window)
     ui->setParent(&window);
     ui->setObjectName(QStringLiteral("pagesUI"));
 
-    // The navigator fills the left sidebar's "pages" pane.
-    if (QWidget *pane = window.shell()->leftSidebar()->pane(QStringLiteral("pages"))) {
+    // The navigator fills the left sidebar's "pages" pane (a window built
+    // for an export shows no pages).
+    QWidget *pane = window.use() == mainAppWindow::Use::user
+                        ? window.shell()->leftSidebar()->pane(QStringLiteral("pages"))
+                        : nullptr;
+    if (pane) {
         ui->navigator = new pageNavigator(pages, pane);
         ui->navigator->newPageSheetOpen = [] { return shellFlags().newPageSheetOpen; };
         window.shell()->leftSidebar()->setPaneContent(QStringLiteral("pages"), ui->navigator);

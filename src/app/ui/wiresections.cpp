@@ -177,22 +177,27 @@ void wireSections(mainAppWindow &window)
     });
 
     mainAppWindow *w = &window;
-    SectionWindows::Facts facts;
-    facts.overlayParent = window.centralWidget();
-    facts.canvasArea = [w] {
-        canvasBG *area = w->canvasContainer();
-        return area ? QRect(area->mapTo(w->centralWidget(), QPoint(0, 0)), area->size()) : w->centralWidget()->rect();
-    };
-    facts.canvasWidget = [w]() -> QWidget * { return w->WKwebCanvas(); };
-    facts.zoom = [w] { return w->WKwebCanvas() ? w->WKwebCanvas()->zoomFactor() : 1.0; };
-    facts.prompter = [w] { return w->document().prompter(); };
-    facts.setSidebarAlpha = [w](double alpha) { w->shell()->setSidebarUIAlpha(alpha); };
-    facts.sheetShown = [w](bool open) { w->shell()->sheetShown(open); };
-    auto *windows = new SectionWindows(*sections, std::move(facts), &window);
-    windows->setObjectName(QStringLiteral("sectionWindows"));
-    windows->zundBar()->grid()->reduceMotion = [] {
-        return AppDelegate::instance() && AppDelegate::instance()->reduceMotion();
-    };
+    // The bars, popovers and sheets over the canvas, and the toolbar's "add
+    // content" button below; a window built for an export shows none of them.
+    const bool shown = window.use() == mainAppWindow::Use::user;
+    if (shown) {
+        SectionWindows::Facts facts;
+        facts.overlayParent = window.centralWidget();
+        facts.canvasArea = [w] {
+            canvasBG *area = w->canvasContainer();
+            return area ? QRect(area->mapTo(w->centralWidget(), QPoint(0, 0)), area->size()) : w->centralWidget()->rect();
+        };
+        facts.canvasWidget = [w]() -> QWidget * { return w->WKwebCanvas(); };
+        facts.zoom = [w] { return w->WKwebCanvas() ? w->WKwebCanvas()->zoomFactor() : 1.0; };
+        facts.prompter = [w] { return w->document().prompter(); };
+        facts.setSidebarAlpha = [w](double alpha) { w->shell()->setSidebarUIAlpha(alpha); };
+        facts.sheetShown = [w](bool open) { w->shell()->sheetShown(open); };
+        auto *windows = new SectionWindows(*sections, std::move(facts), &window);
+        windows->setObjectName(QStringLiteral("sectionWindows"));
+        windows->zundBar()->grid()->reduceMotion = [] {
+            return AppDelegate::instance() && AppDelegate::instance()->reduceMotion();
+        };
+    }
     // The section's picture: the selected section alone, drawn by the
     // snapshot view.
     sections->saver().host().capturePage = [w](std::function<void(const QImage &)> done) {
@@ -203,17 +208,19 @@ void wireSections(mainAppWindow &window)
             done(QImage());
     };
 
-    // The toolbar's "add content": the canvas opens its component popover
-    // beside the selection (design pages only).
-    if (auto *toolbar = window.findChild<QWidget *>(QStringLiteral("rightToolbarControlContainer"))) {
-        if (auto *row = qobject_cast<QBoxLayout *>(toolbar->layout())) {
-            auto *add = new QToolButton(toolbar);
-            add->setObjectName(QStringLiteral("addContentBtn"));
-            add->setAutoRaise(true);
-            setAppIcon(add, QStringLiteral("plus"), QStringLiteral("+"));
-            add->setToolTip(QObject::tr("Add Content"));
-            QObject::connect(add, &QToolButton::clicked, sections, [sections] { sections->openAddContentPopover(1); });
-            row->insertWidget(1, add);
+    if (shown) {
+        // The toolbar's "add content": the canvas opens its component popover
+        // beside the selection (design pages only).
+        if (auto *toolbar = window.findChild<QWidget *>(QStringLiteral("rightToolbarControlContainer"))) {
+            if (auto *row = qobject_cast<QBoxLayout *>(toolbar->layout())) {
+                auto *add = new QToolButton(toolbar);
+                add->setObjectName(QStringLiteral("addContentBtn"));
+                add->setAutoRaise(true);
+                setAppIcon(add, QStringLiteral("plus"), QStringLiteral("+"));
+                add->setToolTip(QObject::tr("Add Content"));
+                QObject::connect(add, &QToolButton::clicked, sections, [sections] { sections->openAddContentPopover(1); });
+                row->insertWidget(1, add);
+            }
         }
     }
 
