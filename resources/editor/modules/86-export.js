@@ -346,6 +346,9 @@
     var SHOP_TABLE = (global.ZundsInteractionTables || {}).shop || {};
     var SHOP_TYPE = SHOP_TABLE.type || 'data-zunds-ecommerce-type';
     var SHOP_IMAGE_LIVE = SHOP_TABLE.snipcart ? SHOP_TABLE.snipcart.imageLive : 'data-item-image-live';
+    // The files named and the shop's attributes are read by steps too: an
+    // element with any of them goes through the steps.
+    FILE_ATTRIBUTES.concat([SHOP_TYPE, SHOP_IMAGE_LIVE]).forEach(function (name) { STEP_ATTRIBUTES[name] = 1; });
     function shopButton(e) {
         e.removeAttribute(SHOP_IMAGE_LIVE);
         var type = e.getAttribute(SHOP_TYPE);

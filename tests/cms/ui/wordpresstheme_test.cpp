@@ -358,9 +358,11 @@ TEST(WordpressTheme, aCombinedExportWithoutHomePageContentKeepsStyleSheetAndInde
     const qsizetype about = state.zundData.indexOf(QStringLiteral("<div class=\"page\" id=\"pc-2\""));
     ASSERT_TRUE(home > 0 && about > home);
     state.zundData.remove(home, about - home);
-    // A buy button on the About page.
+    // A buy button on the About page (the checkout link interaction, as the
+    // inspector makes one).
     state.zundData.replace(QStringLiteral("<h2>About us heading</h2>"),
-                           QStringLiteral("<h2>About us heading</h2><a class=\"btn\" data-zunds-ecommerce-type=\"stripe\" "
+                           QStringLiteral("<h2>About us heading</h2><a class=\"btn\" data-interaction-type=\"14\" "
+                                          "data-zunds-ecommerce-type=\"stripe\" "
                                           "data-stripe-price-id=\"price_1\" data-stripe-success-url=\"2\" "
                                           "data-stripe-cancel-url=\"1\">Buy</a>"));
     state.stripeUserID = QStringLiteral("pk_test_1");

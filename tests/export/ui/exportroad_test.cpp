@@ -390,6 +390,51 @@ TEST(ExportRoad, theExportToolFinishesAProjectWithAnEmbeddedImage)
     EXPECT_TRUE(QFile(dir.filePath(QStringLiteral("site/index.html"))).size() > 0);
 }
 
+// An element that kept a shop's picture after its buy interaction was taken
+// off: the exported page names the site's copy of the picture, never the
+// file on the user's disk or the canvas's address of it, and no shop type.
+TEST(ExportRoad, aShopPictureWithoutItsInteractionIsTheSitesOwnFile)
+{
+    if (!QFileInfo::exists(QStringLiteral(ZUNDS_BINARY_DIR "/tools/zund-export")))
+        GTEST_SKIP() << "zund-export is not built here";
+    QTemporaryDir dir;
+    const QString picture = dir.filePath(QStringLiteral("product.png"));
+    QImage image(6, 4, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(picture, "PNG"));
+    // Each with what a removed interaction may leave: the type and both
+    // pictures, the pictures alone, the canvas's picture alone; and a link.
+    const QString live = picture + QStringLiteral("?1700000000");
+    ProjectState state;
+    state.projectID = QStringLiteral("SHOPLEFT");
+    state.homePageID = QStringLiteral("1");
+    state.currentActivePage = QStringLiteral("1");
+    state.zundData = QStringLiteral("<div class=\"page\" id=\"pc-1\" data-page-id=\"1\"><section class=\"zund\">"
+                                    "<button id=\"a\" data-zunds-ecommerce-type=\"snipcart\" data-item-image=\"%1\" "
+                                    "data-item-image-live=\"%2\">A</button>"
+                                    "<span id=\"b\" data-item-image=\"%1\" data-item-image-live=\"%2\">B</span>"
+                                    "<span id=\"c\" data-item-image-live=\"%2\">C</span>"
+                                    "<a id=\"d\" href=\"#\" data-item-image=\"%1\">D</a></section></div>")
+                         .arg(picture, live);
+    const QString project = writeTestProject(dir.filePath(QStringLiteral("shop.zund")), state);
+    ASSERT_FALSE(project.isEmpty());
+
+    QString errors;
+    ASSERT_EQ(runExportTool(project, dir.filePath(QStringLiteral("site")), &errors), 0) << errors.toStdString();
+    QFile index(dir.filePath(QStringLiteral("site/index.html")));
+    ASSERT_TRUE(index.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(index.readAll());
+    EXPECT_FALSE(html.contains(dir.path())) << html.toStdString();
+    EXPECT_FALSE(html.contains(QStringLiteral("data-item-image-live")));
+    EXPECT_FALSE(html.contains(QStringLiteral("data-zunds-ecommerce-type")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<button id=\"a\" data-item-image=\"img/product.png\">A</button>"
+                                             "<span id=\"b\" data-item-image=\"img/product.png\">B</span>"
+                                             "<span id=\"c\">C</span>"
+                                             "<a id=\"d\" href=\"#\" data-item-image=\"img/product.png\">D</a>")))
+        << html.toStdString();
+    EXPECT_EQ(QImage(dir.filePath(QStringLiteral("site/img/product.png"))).size(), QSize(6, 4));
+}
+
 // Class CSS with a fixed background: the canvas keeps it under an editor-only
 // value so it does not act while editing, and the site gets the standard one
 // back. The exported page, in the engine, has the background fixed.
