@@ -171,14 +171,22 @@
     }
 
     /* The root file name of a page ("about.html", "index.html" for the home
-     * page); the export turns it into the page's address from each page. */
+     * page); the export turns it into the page's address from each page.
+     * Looked up once a run: every page links to a few pages, each linked
+     * to from many. */
     function pageLink(pageID) {
         var id = text(pageID).trim();
         if (!id)
             return '';
-        var page = document.getElementById('pc-' + id);
-        var name = page ? page.getAttribute('data-pn') : '';
-        return name ? name + '.html' : '';
+        var links = run.pageLinks || (run.pageLinks = new Map());
+        var link = links.get(id);
+        if (link === undefined) {
+            var page = document.getElementById('pc-' + id);
+            var name = page ? page.getAttribute('data-pn') : '';
+            link = name ? name + '.html' : '';
+            links.set(id, link);
+        }
+        return link;
     }
 
     /* Menu items and "Navigate to Page" / "Navigate to URL" interactions
@@ -209,13 +217,15 @@
     }
 
     /* Once the link is written, the bindings it was made from are the
-     * editor's: the page's id, the address, a link interaction's settings. */
-    function dropLinkBindings(e) {
+     * editor's: the page's id, the address, a link interaction's settings
+     * (among `names`, the element's attribute names). */
+    function dropLinkBindings(e, names) {
         var linkInteraction = ['1', '2'].indexOf(e.getAttribute('data-interaction-type')) >= 0;
-        e.getAttributeNames().forEach(function (name) {
+        for (var i = 0; i < names.length; ++i) {
+            var name = names[i];
             if (name === 'data-page' || name === 'data-url' || (linkInteraction && name.indexOf('data-interaction-') === 0))
                 e.removeAttribute(name);
-        });
+        }
     }
 
     /* What a form's handler on the server is set up with (the recipient,
@@ -450,14 +460,17 @@
             var e = all[i];
             if (removed && !copy.contains(e))
                 continue;
-            // The attribute names tell which steps have anything to do; an
-            // attribute a step adds is named before the steps that read it.
-            var names = e.getAttributeNames();
             // Most elements carry no attribute any later step reads: they
             // only lose the editor's state (what the steps below do to them).
             var tag = e.localName;
             var plain = tag !== 'template' && !Object.prototype.hasOwnProperty.call(EDITOR_ELEMENTS, tag)
                      && ((tag !== 'style' && tag !== 'STYLE') || e.tagName !== 'STYLE');
+            // Such an element without attributes has no state to lose.
+            if (plain && !e.hasAttributes())
+                continue;
+            // The attribute names tell which steps have anything to do; an
+            // attribute a step adds is named before the steps that read it.
+            var names = e.getAttributeNames();
             for (var n = 0; plain && n < names.length; ++n)
                 plain = readByNoStep(names[n]);
             if (plain) {
@@ -489,8 +502,9 @@
             classes = removeEditorState(e, names);
             if ((tag === 'a' && (names.indexOf('data-page') >= 0 || names.indexOf('data-url') >= 0))
                 || names.indexOf('data-interaction-type') >= 0) {
+                // The link adds no binding: the names before it hold them all.
                 if (linkTarget(e))
-                    dropLinkBindings(e);
+                    dropLinkBindings(e, names);
                 names = e.getAttributeNames();
             }
             if (names.indexOf(SHOP_TYPE) >= 0 || names.indexOf(SHOP_IMAGE_LIVE) >= 0) {
@@ -901,6 +915,7 @@
         run.pendingSiteStyles = null;
         run.sizingRules = null;
         run.home = text(homePageID);
+        run.pageLinks = null;
         run.inert = null;
         run.later = null;
         run.streaming = null;
@@ -1296,6 +1311,7 @@
         run.inert = null;
         run.sizingRules = null;
         run.siteStyles = null;
+        run.pageLinks = null;
     };
 
     function pageContainers(ids) {
