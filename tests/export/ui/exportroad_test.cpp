@@ -48,6 +48,7 @@
 #include <QWebEngineView>
 #include <QXmlStreamReader>
 #include <QDialog>
+#include <QDirIterator>
 #include <QScopeGuard>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -1248,4 +1249,117 @@ TEST(ExportRoad, theSiteMapListsThePicturesAndVideosOfEachPage)
         const QString relative = QUrl(address).path().mid(1);
         EXPECT_TRUE(QFileInfo::exists(folder + QLatin1Char('/') + relative)) << relative.toStdString();
     }
+}
+
+// One project file exported by zund-export and by Quick Export in the
+// program's window: the same site, byte for byte (the site map's dates
+// aside). The tool's window leaves out what no one sees there; what the
+// export reads of the window is there all the same: forms, pictures sized
+// by the canvas, a buy button, links by page and by interaction, handlers
+// the canvas keeps inert, the editor's elements, a video and a download.
+TEST(ExportRoad, theExportToolAndTheProgramWriteTheSameSite)
+{
+    if (!QFileInfo::exists(QStringLiteral(ZUNDS_BINARY_DIR "/tools/zund-export")))
+        GTEST_SKIP() << "zund-export is not built here";
+    QTemporaryDir dir;
+    const QString photo = dir.filePath(QStringLiteral("photo.png"));
+    const QString wide = dir.filePath(QStringLiteral("wide.jpg"));
+    QImage image(120, 60, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    ASSERT_TRUE(image.save(photo, "PNG") && image.save(wide, "JPG"));
+    const QString clip = dir.filePath(QStringLiteral("clip.mp4"));
+    const QString leaflet = dir.filePath(QStringLiteral("leaflet.pdf"));
+    for (const QString &path : {clip, leaflet}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(64, '\x01'));
+    }
+    ProjectState state;
+    state.projectID = QStringLiteral("SAMESITE");
+    state.siteName = QStringLiteral("Same");
+    state.frameworkVersion = QStringLiteral("bootstrap5");
+    state.homePageID = QStringLiteral("1");
+    state.currentActivePage = QStringLiteral("1");
+    state.useSiteMap = true;
+    state.siteWebAddress = QStringLiteral("https://example.org");
+    state.automateImgDimensions = true;
+    state.docAdditionalCSSCode = QStringLiteral(".half{width:50%}");
+    std::vector<archive::Value> order;
+    for (int n = 1; n <= 3; ++n) {
+        pageObjPtr page = pageObj::create();
+        page->setPageId(QString::number(n));
+        page->setName(n == 1 ? QStringLiteral("Home") : QStringLiteral("Page %1").arg(n));
+        page->setTitle(QStringLiteral("Title %1").arg(n));
+        state.pageData << page;
+        order.push_back(archive::Value::string(QString::number(n)));
+    }
+    state.pageOrder = archive::Value::array(std::move(order));
+    state.zundData =
+        QStringLiteral(
+            "<div id=\"pc-nav\"><div class=\"zund\"><nav class=\"navbar\"><a class=\"nav-link\" href=\"#\" "
+            "data-page=\"2\">Two</a></nav></div></div>"
+            "<div class=\"page\" id=\"pc-1\" data-page-id=\"1\" data-pn=\"index\"><section class=\"zund\">"
+            "<img src=\"%1\" alt=\"plain\"><img src=\"%2\" alt=\"half\" class=\"half\">"
+            "<img src=\"%1\" alt=\"boxed\" data-lightbox=\"%1\"><div style=\"background-image:url('%1')\">bg</div>"
+            "<form action=\"#\" data-success-page=\"3\"><label for=\"\">Name</label><input name=\"n\"></form>"
+            "<video controls poster=\"%1\"><source src=\"%3\" type=\"video/mp4\"><source src=\"\"></video>"
+            "<a href=\"%4\" download>Leaflet</a>"
+            "<a href=\"#\" data-interaction-type=\"1\" data-interaction-page=\"2\" "
+            "data-interaction-target=\"_blank\">Two</a>"
+            "<button data-interaction-type=\"14\" data-zunds-ecommerce-type=\"snipcart\" data-item-image=\"%1\" "
+            "data-item-image-live=\"%1?1\">Buy</button>"
+            "<span class=\"\"><b>bold</b><i contenteditable=\"true\">typed</i></span>"
+            "<p zunds-onclick=\"window.clicked = 1\">Click</p><template><p>later</p></template>"
+            "<zundscontainer class=\"box\"><zundsicon class=\"fa fa-star\"></zundsicon></zundscontainer>"
+            "<script>window.ready = $(document);</script><style>.q{background:url('%1')}</style>"
+            "</section></div>"
+            "<div class=\"page\" id=\"pc-2\" data-page-id=\"2\" data-pn=\"page-2\"><section class=\"zund\">"
+            "<a href=\"#\" data-page=\"1\">Home</a><img srcset=\"%1 1x, %2 2x\" src=\"%1\" alt=\"set\"></section></div>"
+            "<div class=\"page\" id=\"pc-3\" data-page-id=\"3\" data-pn=\"page-3\"><section class=\"zund\">"
+            "<a href=\"#\" data-url=\"https://example.org/away\" data-target=\"_blank\">Away</a></section></div>"
+            "<div id=\"pc-footer\"><div class=\"zund\"><footer>Footer</footer></div></div>")
+            .arg(photo, wide, clip, leaflet);
+    const QString project = writeTestProject(dir.filePath(QStringLiteral("same.zund")), state);
+    ASSERT_FALSE(project.isEmpty());
+
+    const QString byTool = dir.filePath(QStringLiteral("tool/Site"));
+    const QString byProgram = dir.filePath(QStringLiteral("program/Site"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(byTool).path()) && QDir().mkpath(QFileInfo(byProgram).path()));
+    QString errors;
+    ASSERT_EQ(runExportTool(project, byTool, &errors), 0) << errors.toStdString();
+
+    ExportWindow w;
+    bool loaded = false;
+    QObject::connect(&w.window.document(), &ZundsDocument::layerTreeReceived, &w.window,
+                     [&](const QString &, const QString &) { loaded = true; });
+    ASSERT_TRUE(w.window.openProjectFile(project));
+    ASSERT_TRUE(waitUntil([&] { return loaded; }, 30000));
+    ASSERT_TRUE(quickExportInto(w.window, byProgram));
+
+    // Every file by its path; the site map without its dates.
+    const auto site = [](const QString &root) {
+        QMap<QString, QByteArray> files;
+        for (QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
+            const QString path = it.next();
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            QByteArray bytes = file.readAll();
+            if (path.endsWith(QLatin1String("/sitemap.xml")))
+                bytes = QString::fromUtf8(bytes)
+                            .remove(QRegularExpression(QStringLiteral("<lastmod>[^<]*</lastmod>")))
+                            .toUtf8();
+            files.insert(QDir(root).relativeFilePath(path), bytes);
+        }
+        return files;
+    };
+    const QMap<QString, QByteArray> tool = site(byTool), program = site(byProgram);
+    EXPECT_EQ(tool.keys(), program.keys());
+    for (auto it = tool.cbegin(); it != tool.cend(); ++it)
+        EXPECT_EQ(it.value(), program.value(it.key())) << it.key().toStdString();
+    // The pictures were sized, the shop's picture is the site's own.
+    const QString index = QString::fromUtf8(tool.value(QStringLiteral("index.html")));
+    EXPECT_TRUE(index.contains(QStringLiteral("alt=\"plain\" width=\"120\" height=\"60\""))) << index.toStdString();
+    EXPECT_TRUE(index.contains(QStringLiteral("data-item-image=\"img/photo.png\""))) << index.toStdString();
+    EXPECT_TRUE(tool.contains(QStringLiteral("sitemap.xml")));
 }
