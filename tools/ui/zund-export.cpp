@@ -55,17 +55,20 @@ public:
 // processes, a few per cent more time); script engine flags the caller gives
 // win. The engine also runs in its mode for devices short of memory: the
 // page process then holds about 40 MB less at the peak of 3,000 pages, in
-// the same time, and writes the same site.
-// Where the caller runs the engine without its sandbox, the page
-// process starts on its own instead of from the two zygote processes, which
-// then hold nothing the sandbox would need (about 10 to 20 MB less).
+// the same time, and writes the same site; a caller who switches the mode
+// on or off keeps that choice. Where the caller runs the engine without its
+// sandbox, the page process starts on its own instead of from the two zygote
+// processes, which then hold nothing the sandbox would need (about 10 to
+// 20 MB less).
 void setWebEngineFlags()
 {
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
     QByteArrayList added;
     if (!flags.contains("--js-flags"))
         added << "--js-flags=--optimize-for-size";
-    if (!flags.contains("--enable-low-end-device-mode"))
+    // The caller's switch, either way, wins: the engine takes the mode on
+    // when both are given.
+    if (!flags.contains("-low-end-device-mode"))
         added << "--enable-low-end-device-mode";
     const bool noSandbox = qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX") || flags.contains("--no-sandbox");
     if (noSandbox && !flags.contains("--no-zygote"))

@@ -391,6 +391,68 @@ TEST(ExportRoad, theExportToolFinishesAProjectWithAnEmbeddedImage)
     EXPECT_TRUE(QFile(dir.filePath(QStringLiteral("site/index.html"))).size() > 0);
 }
 
+// The web engine flags the export tool adds to the caller's: its page's
+// script engine favours memory and the engine runs in its mode for devices
+// short of memory, unless the caller says otherwise (the script engine's
+// flags, or the mode switched on or off), and without the sandbox the page
+// process starts on its own. Read from the switches the engine lists on
+// standard error when it starts without a graphics context.
+TEST(ExportRoad, theExportToolAddsItsEngineFlagsOnlyWhereTheCallerGaveNone)
+{
+    if (!QFileInfo::exists(QStringLiteral(ZUNDS_BINARY_DIR "/tools/zund-export")))
+        GTEST_SKIP() << "zund-export is not built here";
+    QTemporaryDir dir;
+    ProjectState state;
+    state.projectID = QStringLiteral("FLAGS01");
+    state.zundData = QStringLiteral("<div class=\"page\" id=\"pc-1\" data-page-id=\"1\"><section class=\"zund\">"
+                                    "<p>Flags</p></section></div>");
+    const QString project = writeTestProject(dir.filePath(QStringLiteral("flags.zund")), state);
+    ASSERT_FALSE(project.isEmpty());
+    const QByteArray inherited = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    struct Case
+    {
+        const char *callerAdds;
+        QStringList listed;    // "switch" or "switch value"
+        QStringList notListed; // switch names
+    } cases[] = {
+        {"", {"js-flags --optimize-for-size", "enable-low-end-device-mode", "no-zygote"}, {}},
+        {"--disable-low-end-device-mode", {"disable-low-end-device-mode"}, {"enable-low-end-device-mode"}},
+        {"--enable-low-end-device-mode", {"enable-low-end-device-mode"}, {"disable-low-end-device-mode"}},
+        {"--js-flags=--max-lazy", {"js-flags --max-lazy", "enable-low-end-device-mode"}, {}},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.callerAdds);
+        QProcess run;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
+        env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
+        env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+        env.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"),
+                   QString::fromLocal8Bit(inherited + ' ' + c.callerAdds).trimmed());
+        run.setProcessEnvironment(env);
+        run.start(QStringLiteral(ZUNDS_BINARY_DIR "/tools/zund-export"),
+                  {project, dir.filePath(QStringLiteral("site%1").arg(++n))});
+        ASSERT_TRUE(run.waitForFinished(120000));
+        const QString said = QString::fromLocal8Bit(run.readAllStandardError());
+        EXPECT_EQ(run.exitCode(), 0) << said.toStdString();
+        const qsizetype start = said.indexOf(QStringLiteral("Init Parameters:"));
+        if (start < 0)
+            GTEST_SKIP() << "the engine lists no switches here";
+        QStringList switches;
+        static const QRegularExpression line(QStringLiteral("^\\s+\\*\\s+(\\S+)[ \\t]*(\\S*)"),
+                                             QRegularExpression::MultilineOption);
+        for (auto it = line.globalMatch(said, start); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            switches << (m.captured(2).isEmpty() ? m.captured(1) : m.captured(1) + ' ' + m.captured(2));
+        }
+        for (const QString &s : c.listed)
+            EXPECT_TRUE(switches.contains(s)) << s.toStdString() << " in " << switches.join(", ").toStdString();
+        for (const QString &name : c.notListed)
+            EXPECT_FALSE(switches.contains(name)) << name.toStdString() << " in " << switches.join(", ").toStdString();
+    }
+}
+
 // An element that kept a shop's picture after its buy interaction was taken
 // off: the exported page names the site's copy of the picture, never the
 // file on the user's disk or the canvas's address of it, and no shop type.
