@@ -56,11 +56,11 @@ public:
 // win. The engine also runs in its mode for devices short of memory: the
 // page process then holds less at its peak for some sizes of site (about
 // 40 MB less at 3,000 pages, 50 MB at 5,000; the same at 1,000 and at
-// 15,000), in the same time, and writes the same site; a caller who
-// switches the mode on or off keeps that choice. Where the caller runs the
-// engine without its sandbox, the page process starts on its own instead of
-// from the two zygote processes, which then hold nothing the sandbox would
-// need (about 10 to 20 MB less).
+// 15,000), in about the same time (up to 5 per cent more at 3,000 pages),
+// and writes the same site; a caller who switches the mode on or off keeps
+// that choice. Where the caller runs the engine without its sandbox, the
+// page process starts on its own instead of from the two zygote processes,
+// which then hold nothing the sandbox would need (about 10 to 20 MB less).
 void setWebEngineFlags()
 {
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
