@@ -21,6 +21,7 @@ TEST(CodeBeautifier, LaysOutCompactCSS)
         {"@media (max-width:991px){.a{color:red;}}", "css", "\n@media (max-width:991px){\n.a{\n\tcolor:red;\n}\n}"},
         {"/* c */.a{}", "css", "\n/* c */\n\n.a{\n}\n"},
         {".a{color:            red;}", "css", ".a{\n\tcolor:  red;\n}\n"},
+        {".a{/* it's */color:red;margin:0;}", "css", ".a{\n\t\n/* it's */\n\ncolor:red;\n\tmargin:0;\n}\n"},
         {"", "css", ""},
         {"<p>\n\tHi\r\n</p>", "html", "<p>Hi</p>"},
     };

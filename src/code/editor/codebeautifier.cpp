@@ -14,6 +14,58 @@ QString trimSpacesNearCharacters(const QString &text, const QString &search, con
     return out;
 }
 
+namespace {
+
+// One declaration a line. Quoted text and what stands in parentheses (a data
+// address holds semicolons and colons of its own) are left as written.
+QString layOutDeclarations(const QString &body)
+{
+    auto layOut = [](QString run) {
+        run.replace(QLatin1Char(';'), QStringLiteral(";\n\t"));
+        run = trimSpacesNearCharacters(run, QStringLiteral(": "), QStringLiteral(":"));
+        return trimSpacesNearCharacters(run, QStringLiteral(" ;"), QStringLiteral(";"));
+    };
+    QString out;
+    qsizetype runStart = 0;
+    QChar quote;
+    int depth = 0;
+    for (qsizetype i = 0; i < body.size(); ++i) {
+        const QChar c = body.at(i);
+        const bool kept = !quote.isNull() || depth > 0;
+        if (quote.isNull() && c == QLatin1Char('/') && i + 1 < body.size() && body.at(i + 1) == QLatin1Char('*')) {
+            // A comment opens no quote: "it's" in one is no string.
+            const qsizetype end = body.indexOf(QLatin1String("*/"), i + 2);
+            i = end < 0 ? body.size() - 1 : end + 1;
+            continue;
+        }
+        if (!quote.isNull()) {
+            if (c == QLatin1Char('\\'))
+                ++i;
+            else if (c == quote)
+                quote = QChar();
+        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            quote = c;
+        } else if (c == QLatin1Char('(')) {
+            ++depth;
+        } else if (c == QLatin1Char(')') && depth > 0) {
+            --depth;
+        }
+        const bool keptNow = !quote.isNull() || depth > 0;
+        if (!kept && keptNow) {
+            out += layOut(body.mid(runStart, i - runStart));
+            runStart = i;
+        } else if (kept && !keptNow) {
+            out += body.mid(runStart, i + 1 - runStart);
+            runStart = i + 1;
+        }
+    }
+    const QString rest = body.mid(runStart);
+    out += (!quote.isNull() || depth > 0) ? rest : layOut(rest);
+    return out;
+}
+
+} // namespace
+
 QString beautifyCodeString(const QString &code, const QString &type)
 {
     QString text = code;
@@ -34,13 +86,8 @@ QString beautifyCodeString(const QString &code, const QString &type)
             blocks << found;
         }
     }
-    for (const QString &body : blocks) {
-        QString laidOut = body;
-        laidOut.replace(QLatin1Char(';'), QStringLiteral(";\n\t"));
-        laidOut = trimSpacesNearCharacters(laidOut, QStringLiteral(": "), QStringLiteral(":"));
-        laidOut = trimSpacesNearCharacters(laidOut, QStringLiteral(" ;"), QStringLiteral(";"));
-        text.replace(body, laidOut);
-    }
+    for (const QString &body : blocks)
+        text.replace(body, layOutDeclarations(body));
     text.replace(QStringLiteral("{"), QStringLiteral("{\n\t"));
     text.replace(QStringLiteral("){\n\t"), QStringLiteral("){\n"));
     text.replace(QStringLiteral("\t}"), QStringLiteral("}\n"));

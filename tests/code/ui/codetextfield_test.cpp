@@ -353,6 +353,28 @@ TEST(CodeEditorWindow, ControlTabMovesThroughTheZones)
     EXPECT_EQ(f.project.value("docAdditionalCSSCode"), ".c{}");
 }
 
+// Tidy lays out one declaration a line and leaves a data address, with its
+// own semicolons and colons, as it was: the picture still loads.
+TEST(CodeEditorWindow, TidyKeepsQuotedTextAndDataAddresses)
+{
+    EditorFixture f;
+    f.project["docAdditionalCSSCode"] =
+        ".a{background:url(data:image/png;base64,AAAA);color: red;}"
+        ".b{content:\"x; y:  z\";margin:0;}";
+    codeEditor editor(f.session, {});
+    editor.show();
+    CodeTextField &field = *editor.codeEditorView();
+    ASSERT_TRUE(ready(field));
+    editor.processSettingCodeFeed(8);
+    ASSERT_TRUE(waitUntil([&] { return field.textInPage() && field.text().startsWith(".a{"); }));
+    ASSERT_TRUE(editor.tidyBtn()->isVisibleTo(&editor));
+    QTest::mouseClick(editor.tidyBtn(), Qt::LeftButton);
+    const QString tidy = ".a{\n\tbackground:url(data:image/png;base64,AAAA);\n\tcolor:red;\n}\n"
+                         ".b{\n\tcontent:\"x; y:  z\";\n\tmargin:0;\n}\n";
+    EXPECT_EQ(f.project.value("docAdditionalCSSCode"), tidy);
+    ASSERT_TRUE(waitUntil([&] { return pageText(field) == tidy; })) << pageText(field).toStdString();
+}
+
 // A fixed wrap width lays the text out at that width; -1 wraps at the view's
 // width even with wrapping off.
 TEST_F(CodeTextFieldTest, FixedWrapWidth)
