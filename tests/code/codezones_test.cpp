@@ -233,6 +233,9 @@ TEST(CodeZoneSession, AttachmentTextGoesToTheAttachmentItWasTypedFor)
     const QString css = projectAttachmentIdentifier(QStringLiteral("site.css"));
     f.session->setActiveCodeZone(css);
     f.session->setCodeZoneChange(QStringLiteral("b{color:red}"));
+    // A save made in the pause cleared the unsaved mark: the bytes landing
+    // after it set it again, so closing asks to save them.
+    f.changes = 0;
     // Another zone opened before the pause ends.
     f.session->setActiveCodeZone(projectAttachmentIdentifier(QStringLiteral("app.js")));
     QStringList messages;
@@ -243,6 +246,7 @@ TEST(CodeZoneSession, AttachmentTextGoesToTheAttachmentItWasTypedFor)
     EXPECT_EQ(f.attachment("site.css"), "b{color:red}");
     EXPECT_EQ(f.attachment("app.js"), "x");
     EXPECT_EQ(f.cssReloads, QStringList{"site.css"});
+    EXPECT_EQ(f.changes, 1);
 
     QVariantList list = f.projectAttachments;
     EXPECT_EQ(updateAttachmentContent(list, "none.css", "z", false).message,

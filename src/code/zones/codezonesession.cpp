@@ -82,6 +82,10 @@ CodeZoneSession::CodeZoneSession(Host host, QObject *parent) : QObject(parent), 
             }
         }
         qCInfo(lcCodeZones).noquote() << result.message;
+        // A save may have come between the change and now: the new bytes
+        // are unsaved again.
+        if (result.success && m_host.changed)
+            m_host.changed();
         if (result.success && css && m_host.activePageIsCodePage && m_host.activePageIsCodePage() &&
             m_host.reloadCSSAttachment)
             m_host.reloadCSSAttachment(parsed.additional);
