@@ -401,6 +401,17 @@ TEST(LiveEditServer, SpeaksTheLineProtocol)
     EXPECT_EQ(c.nextOf("requestDocument").value("path").toString(), "/w/a.html");
     EXPECT_FALSE(f.server.documentForPath("/w/a.html"));
     EXPECT_EQ(changed.count(), 1);
+    // So does one whose offset and length only fit when their sum wraps
+    // around, or that lie past any integer.
+    for (const double huge : {9223372036854775808.0, 1e300}) {
+        c.send(msg({{"type", "open"}, {"path", "/w/a.html"}, {"text", "abc"}}));
+        c.send(msg({{"type", "change"},
+                    {"path", "/w/a.html"},
+                    {"changes", QJsonArray{msg({{"offset", huge}, {"length", huge}, {"text", "z"}})}}}));
+        EXPECT_EQ(c.nextOf("requestDocument").value("path").toString(), "/w/a.html") << huge;
+        EXPECT_FALSE(f.server.documentForPath("/w/a.html"));
+    }
+    EXPECT_EQ(changed.count(), 1);
 
     // Input past the cap without a line end closes the connection.
     c.sendRaw(QByteArray(5000, 'x'));

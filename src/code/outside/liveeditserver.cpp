@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -38,7 +39,10 @@ quint64 liveUnsigned(const QJsonValue &value)
     if (!value.isDouble())
         return 0;
     const double d = value.toDouble();
-    return d <= 0 ? 0 : static_cast<quint64>(d);
+    if (!(d > 0))
+        return 0;
+    // Past the range a conversion is undefined: the largest value stands in.
+    return d >= 18446744073709551616.0 ? std::numeric_limits<quint64>::max() : static_cast<quint64>(d);
 }
 
 qint64 liveInteger(const QJsonValue &value)
@@ -464,7 +468,8 @@ void LiveEditServer::Worker::handleChange(const QJsonObject &message, const QStr
     } else {
         bool drifted = false;
         for (const LiveEditChange &change : std::as_const(changes)) {
-            if (change.offset + change.length > quint64(text.size())) {
+            // Compared without a sum, which could wrap around.
+            if (change.offset > quint64(text.size()) || change.length > quint64(text.size()) - change.offset) {
                 drifted = true;
                 break;
             }
