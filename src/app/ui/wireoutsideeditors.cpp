@@ -370,7 +370,11 @@ void performExternalEditorDidUpdateContent(mainAppWindow &window, const QString 
             }
         } else if (session) {
             // By the text's own key, never through the zone the editor shows.
-            session->applyChange(zundsID.contains(QLatin1String("-attachment]")) ? zundsID : zone, text);
+            const bool attachment = zundsID.contains(QLatin1String("-attachment]"));
+            session->applyChange(attachment ? zundsID : zone, text);
+            // A saved file is in the project at once, before an auto-save.
+            if (attachment)
+                session->flushPendingAttachment();
         }
         codeeditorcalls::toggleUsedCodeBtn(window);
         return;

@@ -54,43 +54,54 @@ CodeZoneSession::CodeZoneSession(Host host, QObject *parent) : QObject(parent), 
     });
     m_attachmentTimer.setSingleShot(true);
     m_attachmentTimer.setInterval(250);
-    connect(&m_attachmentTimer, &QTimer::timeout, this, [this] {
-        // The key is the one taken when the change was made: a zone opened
-        // meanwhile does not receive this text.
-        const ParsedZoneKey parsed = parseCodeZoneKey(m_attachmentKey);
-        if (!parsed.valid || parsed.additional.isEmpty())
+    connect(&m_attachmentTimer, &QTimer::timeout, this, &CodeZoneSession::applyPendingAttachment);
+}
+
+void CodeZoneSession::flushPendingAttachment()
+{
+    if (!m_attachmentTimer.isActive())
+        return;
+    m_attachmentTimer.stop();
+    applyPendingAttachment();
+}
+
+void CodeZoneSession::applyPendingAttachment()
+{
+    // The key is the one taken when the change was made: a zone opened
+    // meanwhile does not receive this text.
+    const ParsedZoneKey parsed = parseCodeZoneKey(m_attachmentKey);
+    if (!parsed.valid || parsed.additional.isEmpty())
+        return;
+    AttachmentUpdate result;
+    const bool css = parsed.additional.endsWith(QLatin1String(".css"), Qt::CaseInsensitive);
+    if (parsed.zoneID == QLatin1String("project-attachment")) {
+        if (!m_host.projectAttachments || !m_host.setProjectAttachments)
             return;
-        AttachmentUpdate result;
-        const bool css = parsed.additional.endsWith(QLatin1String(".css"), Qt::CaseInsensitive);
-        if (parsed.zoneID == QLatin1String("project-attachment")) {
-            if (!m_host.projectAttachments || !m_host.setProjectAttachments)
-                return;
-            QVariantList list = m_host.projectAttachments();
-            result = updateAttachmentContent(list, parsed.additional, m_attachmentText, false);
-            if (result.success)
-                m_host.setProjectAttachments(list);
+        QVariantList list = m_host.projectAttachments();
+        result = updateAttachmentContent(list, parsed.additional, m_attachmentText, false);
+        if (result.success)
+            m_host.setProjectAttachments(list);
+    } else {
+        if (parsed.pageID.isEmpty() || !m_host.pageAttachments || !m_host.setPageAttachments)
+            return;
+        if (m_host.pageExists && !m_host.pageExists(parsed.pageID)) {
+            result = {false, trZones("Can't find page with provided pageID")};
         } else {
-            if (parsed.pageID.isEmpty() || !m_host.pageAttachments || !m_host.setPageAttachments)
-                return;
-            if (m_host.pageExists && !m_host.pageExists(parsed.pageID)) {
-                result = {false, trZones("Can't find page with provided pageID")};
-            } else {
-                QVariantList list = m_host.pageAttachments(parsed.pageID);
-                result = updateAttachmentContent(list, parsed.additional, m_attachmentText, true);
-                if (result.success)
-                    m_host.setPageAttachments(parsed.pageID, list);
-            }
+            QVariantList list = m_host.pageAttachments(parsed.pageID);
+            result = updateAttachmentContent(list, parsed.additional, m_attachmentText, true);
+            if (result.success)
+                m_host.setPageAttachments(parsed.pageID, list);
         }
-        qCInfo(lcCodeZones).noquote() << result.message;
-        // A save may have come between the change and now: the new bytes
-        // are unsaved again.
-        if (result.success && m_host.changed)
-            m_host.changed();
-        if (result.success && css && m_host.activePageIsCodePage && m_host.activePageIsCodePage() &&
-            m_host.reloadCSSAttachment)
-            m_host.reloadCSSAttachment(parsed.additional);
-        Q_EMIT attachmentUpdated(result.success, result.message);
-    });
+    }
+    qCInfo(lcCodeZones).noquote() << result.message;
+    // A save may have come between the change and now: the new bytes
+    // are unsaved again.
+    if (result.success && m_host.changed)
+        m_host.changed();
+    if (result.success && css && m_host.activePageIsCodePage && m_host.activePageIsCodePage() &&
+        m_host.reloadCSSAttachment)
+        m_host.reloadCSSAttachment(parsed.additional);
+    Q_EMIT attachmentUpdated(result.success, result.message);
 }
 
 bool CodeZoneSession::setCodeEditorDataFeed()

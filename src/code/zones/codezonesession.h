@@ -103,6 +103,8 @@ public:
 
     bool codePageUpdatePending() const { return m_codePageTimer.isActive(); }
     bool attachmentUpdatePending() const { return m_attachmentTimer.isActive(); }
+    // Writes attachment text still waiting for its pause now.
+    void flushPendingAttachment();
 
 Q_SIGNALS:
     // The editor should show the zone now in activeCodeZone/codeEditorFeedText.
@@ -115,6 +117,7 @@ Q_SIGNALS:
 private:
     QString loadFromCanvas(const QString &markup, const QString &key, bool setLive);
     void scheduleAttachment(const QString &key, const QString &text);
+    void applyPendingAttachment();
 
     Host m_host;
     QString m_zone = QStringLiteral("headerExtraCodeGlobal");

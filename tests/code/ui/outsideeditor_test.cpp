@@ -411,6 +411,35 @@ TEST(OutsideEditor, ChangesOfTheActiveProjectAreStoredAndSavedAsAsked)
     EXPECT_FALSE(window.windowTitle().endsWith(QStringLiteral(" - Edited"))) << window.windowTitle().toStdString();
 }
 
+// An attachment saved in the outside editor with auto-save on: the project
+// saved holds the new bytes and stays saved.
+TEST(OutsideEditor, AnAttachmentSavedOutsideIsInTheAutoSavedProject)
+{
+    QTemporaryDir dir;
+    Preferences prefs;
+    prefs.setBool(QStringLiteral("externalCodeEditAutoSave"), true);
+    const auto autoSaveOff = qScopeGuard([&] { prefs.setBool(QStringLiteral("externalCodeEditAutoSave"), false); });
+    mainAppWindow window;
+    const QString file = writeOutsideProject(dir, QStringLiteral("outside.zund"));
+    ASSERT_TRUE(openCodePage(window, file));
+    ZundsExternalEditorBridge *bridge = outsideeditorcalls::codeEditorBridge(window);
+    ASSERT_TRUE(bridge);
+    const QString projectID = window.document().activeOpenProjectID();
+    const QString path = bridge->openExternalEditorForID(QStringLiteral("[project-attachment][0][site.css]"),
+                                                         QStringLiteral("h1{}"), projectID, QStringLiteral("css"));
+    ASSERT_FALSE(path.isEmpty());
+    ASSERT_NO_FATAL_FAILURE(saveWorkingFile(path, "h1{color:blue}"));
+    ProjectState *state = window.projectTabs().projectState(projectID);
+    ASSERT_TRUE(waitUntil([&] { return projectAttachmentData(state) == "h1{color:blue}"; }));
+    ASSERT_TRUE(waitUntil([&] {
+        ProjectState saved;
+        return window.document().changesSaved() && readTestProject(file, saved) &&
+               projectAttachmentData(&saved) == "h1{color:blue}";
+    })) << "the saved project lacks the new bytes";
+    settle(400);
+    EXPECT_TRUE(window.document().changesSaved());
+}
+
 // Text for a project in another tab, by zone: a stored widget's record gets
 // the text read as canvas code is (the embedded-asset folder as "img"), a
 // live widget's canvas gets it, and that tab is marked.
