@@ -146,6 +146,8 @@ struct ZoneFixture
     QVariantList projectAttachments{QVariantMap{{"Name", "site.css"}, {"Data", QByteArray("a{}")}},
                                     QVariantMap{{"Name", "app.js"}, {"Data", QByteArray("x")}}};
     int changes = 0;
+    QString activeProject = QStringLiteral("p1");
+    QStringList otherChanges;
     int cssRefreshes = 0;
     QStringList cssReloads;
     bool codePage = true;
@@ -154,7 +156,7 @@ struct ZoneFixture
     ZoneFixture()
     {
         CodeZoneSession::Host host;
-        host.activeProjectID = [] { return QStringLiteral("p1"); };
+        host.activeProjectID = [this] { return activeProject; };
         host.activePageID = [] { return QStringLiteral("1"); };
         host.activePageIsCodePage = [this] { return codePage; };
         host.pageExists = [](const QString &id) { return id == QLatin1String("1"); };
@@ -167,8 +169,14 @@ struct ZoneFixture
         host.refreshAdditionalCSS = [this] { ++cssRefreshes; };
         host.codeWidgets = [this] { return widgets; };
         host.setCodeWidgets = [this](const QVariantList &list) { widgets = list; };
-        host.projectAttachments = [this] { return projectAttachments; };
-        host.setProjectAttachments = [this](const QVariantList &list) { projectAttachments = list; };
+        host.projectAttachments = [this](const QString &id) {
+            return id == QLatin1String("p1") ? projectAttachments : QVariantList();
+        };
+        host.setProjectAttachments = [this](const QString &id, const QVariantList &list) {
+            if (id == QLatin1String("p1"))
+                projectAttachments = list;
+        };
+        host.projectChanged = [this](const QString &id) { otherChanges << id; };
         host.reloadCSSAttachment = [this](const QString &name) { cssReloads << name; };
         host.changed = [this] { ++changes; };
         session = std::make_unique<CodeZoneSession>(std::move(host));
@@ -253,6 +261,19 @@ TEST(CodeZoneSession, AttachmentTextGoesToTheAttachmentItWasTypedFor)
               "Couldn't find attachment with provided name");
     QVariantList bad{QVariantMap{{"Name", "a.css"}, {"Data", "not bytes"}}};
     EXPECT_EQ(updateAttachmentContent(bad, "a.css", "z", false).message, "Failed to read stored attachment data");
+
+    // Another tab comes to the front during the pause: the text still goes
+    // to the project it was typed for, which is marked, not the new one.
+    f.session->setActiveCodeZone(css);
+    f.session->setCodeZoneChange(QStringLiteral("c{}"));
+    f.activeProject = QStringLiteral("p2");
+    messages.clear();
+    f.changes = 0;
+    ASSERT_TRUE(test::waitUntil([&] { return !messages.isEmpty(); }, 5000));
+    EXPECT_EQ(f.attachment("site.css"), "c{}");
+    EXPECT_EQ(f.otherChanges, QStringList{"p1"});
+    EXPECT_EQ(f.changes, 0);
+    EXPECT_EQ(f.cssReloads, QStringList{"site.css"}) << "no reload into the other tab's page";
 }
 
 TEST(CodeZoneSession, FeedAndWidgetMessages)

@@ -7,6 +7,7 @@
 #include "app/shell/toolwindowopeners.h"
 #include "app/shell/ui/toolwindow.h"
 #include "app/tabs/projecttabs.h"
+#include "model/cache/projectsnapshot.h"
 #include "app/ui/mainappwindow.h"
 #include "app/ui/wirecodepages.h"
 #include "app/ui/wireoutsideeditors.h"
@@ -321,20 +322,21 @@ void wireCodeEditor(mainAppWindow &window)
         return applyAssetPathsForCodeWidgets(text, zoneListOf(s->projectAssetArray), s->projectEmbeddedAssetArray.isArray(),
                                              [](const QString &path) { return assetHooks().checkIfPathHasATempPath(path); });
     };
-    host.projectAttachments = [state] {
-        ProjectState *s = state();
+    auto stateOf = [w](const QString &projectID) { return w->projectTabs().projectState(projectID); };
+    host.projectAttachments = [stateOf](const QString &projectID) {
+        ProjectState *s = stateOf(projectID);
         return s ? zoneListOf(s->projectAttachmentArray) : QVariantList();
     };
-    host.setProjectAttachments = [state](const QVariantList &list) {
-        if (ProjectState *s = state())
+    host.setProjectAttachments = [stateOf](const QString &projectID, const QVariantList &list) {
+        if (ProjectState *s = stateOf(projectID))
             s->projectAttachmentArray = archive::Value::fromVariant(list);
     };
-    host.pageAttachments = [state](const QString &pageID) {
-        const pageObjPtr page = zonePageIn(state(), pageID);
+    host.pageAttachments = [stateOf](const QString &projectID, const QString &pageID) {
+        const pageObjPtr page = zonePageIn(stateOf(projectID), pageID);
         return page ? page->value(QStringLiteral("pageAttachments")).toList() : QVariantList();
     };
-    host.setPageAttachments = [state](const QString &pageID, const QVariantList &list) {
-        if (const pageObjPtr page = zonePageIn(state(), pageID))
+    host.setPageAttachments = [stateOf](const QString &projectID, const QString &pageID, const QVariantList &list) {
+        if (const pageObjPtr page = zonePageIn(stateOf(projectID), pageID))
             page->setValue(QStringLiteral("pageAttachments"), list);
     };
     host.pushCodePageDocument = [w, doc](const QString &pageID) {
@@ -353,6 +355,11 @@ void wireCodeEditor(mainAppWindow &window)
     host.changed = [doc] {
         codePageHooks().toggleUsedCodeBtn();
         doc->setProjectStateUnsaved();
+    };
+    host.projectChanged = [w, doc](const QString &projectID) {
+        if (ProjectSnapshot *snapshot = w->projectTabs().cache().getCachedProjectWithID(projectID))
+            snapshot->session.changesSaved = false;
+        doc->setProjectStateUnsaved(projectID);
     };
     host.embeddedAssetFolder = [] {
         return WorkingCopies(supportFolderPath()).embeddedFolder();

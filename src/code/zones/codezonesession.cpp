@@ -74,31 +74,36 @@ void CodeZoneSession::applyPendingAttachment()
         return;
     AttachmentUpdate result;
     const bool css = parsed.additional.endsWith(QLatin1String(".css"), Qt::CaseInsensitive);
+    const QString project = m_attachmentProjectID;
+    // Another tab may have come to the front during the pause.
+    const bool active = !m_host.activeProjectID || m_host.activeProjectID() == project;
     if (parsed.zoneID == QLatin1String("project-attachment")) {
         if (!m_host.projectAttachments || !m_host.setProjectAttachments)
             return;
-        QVariantList list = m_host.projectAttachments();
+        QVariantList list = m_host.projectAttachments(project);
         result = updateAttachmentContent(list, parsed.additional, m_attachmentText, false);
         if (result.success)
-            m_host.setProjectAttachments(list);
+            m_host.setProjectAttachments(project, list);
     } else {
         if (parsed.pageID.isEmpty() || !m_host.pageAttachments || !m_host.setPageAttachments)
             return;
-        if (m_host.pageExists && !m_host.pageExists(parsed.pageID)) {
+        if (active && m_host.pageExists && !m_host.pageExists(parsed.pageID)) {
             result = {false, trZones("Can't find page with provided pageID")};
         } else {
-            QVariantList list = m_host.pageAttachments(parsed.pageID);
+            QVariantList list = m_host.pageAttachments(project, parsed.pageID);
             result = updateAttachmentContent(list, parsed.additional, m_attachmentText, true);
             if (result.success)
-                m_host.setPageAttachments(parsed.pageID, list);
+                m_host.setPageAttachments(project, parsed.pageID, list);
         }
     }
     qCInfo(lcCodeZones).noquote() << result.message;
     // A save may have come between the change and now: the new bytes
     // are unsaved again.
-    if (result.success && m_host.changed)
+    if (result.success && active && m_host.changed)
         m_host.changed();
-    if (result.success && css && m_host.activePageIsCodePage && m_host.activePageIsCodePage() &&
+    else if (result.success && !active && m_host.projectChanged)
+        m_host.projectChanged(project);
+    if (result.success && active && css && m_host.activePageIsCodePage && m_host.activePageIsCodePage() &&
         m_host.reloadCSSAttachment)
         m_host.reloadCSSAttachment(parsed.additional);
     Q_EMIT attachmentUpdated(result.success, result.message);
@@ -173,6 +178,7 @@ void CodeZoneSession::applyChange(const QString &key, const QString &text)
 void CodeZoneSession::scheduleAttachment(const QString &key, const QString &text)
 {
     m_attachmentKey = key;
+    m_attachmentProjectID = m_host.activeProjectID ? m_host.activeProjectID() : QString();
     m_attachmentText = text;
     m_attachmentTimer.start();
 }

@@ -52,14 +52,18 @@ public:
         std::function<void(const QVariantList &)> setCodeWidgets;
         // Embedded asset references made showable on the canvas; unset: kept.
         std::function<QString(const QString &)> applyAssetPaths;
-        std::function<QVariantList()> projectAttachments;
-        std::function<void(const QVariantList &)> setProjectAttachments;
-        std::function<QVariantList(const QString &pageID)> pageAttachments;
-        std::function<void(const QString &pageID, const QVariantList &)> setPageAttachments;
+        // Attachments of the project the text was typed for, which need not
+        // be the active one when its pause ends.
+        std::function<QVariantList(const QString &projectID)> projectAttachments;
+        std::function<void(const QString &projectID, const QVariantList &)> setProjectAttachments;
+        std::function<QVariantList(const QString &projectID, const QString &pageID)> pageAttachments;
+        std::function<void(const QString &projectID, const QString &pageID, const QVariantList &)> setPageAttachments;
         // A CSS attachment of the shown code page changed.
         std::function<void(const QString &name)> reloadCSSAttachment;
         // After every change: the used-code button and the unsaved mark.
         std::function<void()> changed;
+        // A project that is not the active one changed; unset: nothing.
+        std::function<void(const QString &projectID)> projectChanged;
         // The canvas's embedded-asset folder, which the editor reads as "img".
         std::function<QString()> embeddedAssetFolder;
     };
@@ -127,6 +131,7 @@ private:
     QString m_codePageID;
     QTimer m_attachmentTimer;
     QString m_attachmentKey;
+    QString m_attachmentProjectID;
     QString m_attachmentText;
 };
 

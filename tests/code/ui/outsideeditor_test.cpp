@@ -16,6 +16,9 @@
 #include "app/ui/wiresite.h"
 #include "assets/workingcopies.h"
 #include "code/codepages/ui/codepagestartoverlay.h"
+#include "code/editor/ui/codeeditorwindow.h"
+#include "code/editor/ui/codetextfield.h"
+#include "code/zones/codezonesession.h"
 #include "code/outside/externaleditorbridge.h"
 #include "model/cache/projectsnapshot.h"
 #include "model/archive/archivevalue.h"
@@ -438,6 +441,45 @@ TEST(OutsideEditor, AnAttachmentSavedOutsideIsInTheAutoSavedProject)
     })) << "the saved project lacks the new bytes";
     settle(400);
     EXPECT_TRUE(window.document().changesSaved());
+}
+
+// An attachment typed in the built-in editor just before another tab comes
+// to the front: the text goes to the project it was typed for, and the
+// project in front keeps its own file of the same name.
+TEST(OutsideEditor, AttachmentTypingGoesToItsProjectWhenAnotherTabComesToTheFront)
+{
+    QTemporaryDir dir;
+    mainAppWindow window;
+    window.resize(1400, 900);
+    window.show();
+    ASSERT_TRUE(openAndWait(window, writeOutsideProject(dir, QStringLiteral("first.zund"))));
+    const QString first = window.document().activeOpenProjectID();
+    ASSERT_TRUE(openAndWait(window, writeOutsideProject(dir, QStringLiteral("second.zund"))));
+    const QString second = window.document().activeOpenProjectID();
+    ASSERT_NE(first, second);
+    window.projectTabs().selectProjectWithID(first);
+    ASSERT_TRUE(waitUntil([&] { return window.document().activeOpenProjectID() == first; }));
+    ASSERT_TRUE(outsideeditorcalls::editEmbeddedAttachment(window, QStringLiteral("[project-attachment][0][site.css]"),
+                                                           QStringLiteral("site.css"), "h1{}", first));
+    codeEditor *editor = codeEditorController(window);
+    ASSERT_TRUE(editor);
+    CodeTextField &field = *editor->codeEditorView();
+    ASSERT_TRUE(waitUntil([&] { return field.isReady() && field.webView()->focusProxy() && field.textInPage() &&
+                                       field.text() == QLatin1String("h1{}"); }));
+    QWidget *keys = field.webView()->focusProxy();
+    keys->setFocus();
+    QTest::keyClick(keys, Qt::Key_End, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return field.caret() == 4; }));
+    QTest::keyClick(keys, Qt::Key_X);
+    ASSERT_TRUE(waitUntil([&] { return field.text() == QLatin1String("h1{}x"); }));
+    CodeZoneSession *session = codeZoneSession(window);
+    ASSERT_TRUE(session && session->attachmentUpdatePending());
+    window.projectTabs().selectProjectWithID(second);
+    ASSERT_EQ(window.document().activeOpenProjectID(), second);
+    ASSERT_TRUE(waitUntil([&] { return !session->attachmentUpdatePending(); }));
+    EXPECT_EQ(projectAttachmentData(window.projectTabs().projectState(first)), "h1{}x");
+    EXPECT_EQ(projectAttachmentData(window.projectTabs().projectState(second)), "h1{}");
+    EXPECT_FALSE(window.document().changesSaved(first));
 }
 
 // Text for a project in another tab, by zone: a stored widget's record gets
