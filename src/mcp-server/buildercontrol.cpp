@@ -30,9 +30,16 @@ QString builderSocketName(const QString &supportFolder)
 
 std::optional<QString> locateMainApp(const QString &programFolder)
 {
-    const QFileInfo beside(QDir(programFolder).filePath(QStringLiteral("Zunds")));
-    if (beside.isFile() && beside.isExecutable())
-        return beside.absoluteFilePath();
+    // Installed beside the builder; in a build tree this program sits in the
+    // "mcp-server" folder below the builder's own, where the builder finds it too.
+    QStringList folders{programFolder};
+    if (QDir(programFolder).dirName() == QLatin1String("mcp-server"))
+        folders.append(QDir::cleanPath(programFolder + QStringLiteral("/..")));
+    for (const QString &folder : std::as_const(folders)) {
+        const QFileInfo candidate(QDir(folder).filePath(QStringLiteral("Zunds")));
+        if (candidate.isFile() && candidate.isExecutable())
+            return candidate.absoluteFilePath();
+    }
     const QString onPath = QStandardPaths::findExecutable(QStringLiteral("Zunds"));
     if (!onPath.isEmpty())
         return onPath;

@@ -14,7 +14,8 @@ namespace zunds::mcp {
 // listens on it; a line {"action":"activate"} asks it to come to the front.
 QString builderSocketName(const QString &supportFolder);
 
-// The Zunds executable beside this program's own folder, else on PATH.
+// The Zunds executable in this program's own folder (or, when that folder is
+// a build tree's "mcp-server", in its parent), else on PATH.
 std::optional<QString> locateMainApp(const QString &programFolder);
 
 // Reaches the running builder through its single-instance socket and starts it.

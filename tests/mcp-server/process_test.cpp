@@ -1,6 +1,9 @@
 #include "toolharness.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <csignal>
 
@@ -118,6 +121,50 @@ TEST_F(ProcessTest, TerminationSignalsEndTheProgramCleanly)
         EXPECT_EQ(process.exitCode(), 0);
         EXPECT_EQ(stdoutMessages().size(), 1);
     }
+}
+
+// In a build tree the program sits in "mcp-server" below the builder's folder,
+// which is where the builder's assistant configuration points.
+TEST(ProgramLayout, LaunchFindsTheBuilderAboveTheBuildTreeFolder)
+{
+    QTemporaryDir tree;
+    QTemporaryDir emptyPath;
+    ASSERT_TRUE(tree.isValid() && emptyPath.isValid());
+    ASSERT_TRUE(QDir(tree.path()).mkdir(QStringLiteral("mcp-server")));
+    const QString server = tree.filePath(QStringLiteral("mcp-server/ZundsMCPServer"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZUNDS_MCP_SERVER_PATH), server));
+    const QString builder = tree.filePath(QStringLiteral("Zunds"));
+    const QString marker = tree.filePath(QStringLiteral("launched"));
+    QFile script(builder);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\necho started > '" + marker.toUtf8() + "'\n");
+    script.close();
+    for (const QString &program : {server, builder})
+        QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PATH"), emptyPath.path()); // no Zunds on PATH
+    process.setProcessEnvironment(environment);
+    process.start(server, {});
+    ASSERT_TRUE(process.waitForStarted(5000));
+    process.write(
+        R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"manage_zunds_app","arguments":{"action":"launch"}}})"
+        "\n");
+    process.closeWriteChannel();
+    ASSERT_TRUE(process.waitForFinished(10000));
+    const QJsonObject result =
+        QJsonDocument::fromJson(process.readAllStandardOutput()).object().value("result").toObject();
+    EXPECT_FALSE(result.value("isError").toBool());
+    EXPECT_EQ(result.value("content").toArray().at(0).toObject().value("text").toString(),
+              "{\n  \"ok\": true,\n  \"action\": \"launch\",\n  \"running\": false,\n  "
+              "\"launchRequested\": true,\n  \"appPath\": \"" +
+                  builder + "\"\n}");
+    QElapsedTimer timer;
+    timer.start();
+    while (!QFile::exists(marker) && timer.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(QFile::exists(marker));
 }
 
 } // namespace
