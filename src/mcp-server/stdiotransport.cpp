@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <poll.h>
 #include <unistd.h>
 
 namespace zunds::mcp {
@@ -115,6 +116,13 @@ bool StdioTransport::send(const QByteArray &message)
         if (written < 0) {
             if (errno == EINTR)
                 continue;
+            if (errno == EAGAIN || errno == EWOULDBLOCK) {
+                // An output the client shares with us in non-blocking mode is
+                // full: wait until it drains, as a blocking write would.
+                pollfd output{m_outputFd, POLLOUT, 0};
+                if (::poll(&output, 1, -1) >= 0 || errno == EINTR)
+                    continue;
+            }
             qCWarning(lcMcpTransport) << "Writing standard output failed:" << std::strerror(errno);
             return false;
         }

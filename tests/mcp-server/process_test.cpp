@@ -6,6 +6,9 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
 
 // The built ZundsMCPServer as a child process: what it writes where, and how
 // it ends.
@@ -120,6 +123,56 @@ TEST_F(ProcessTest, TerminationSignalsEndTheProgramCleanly)
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(process.exitCode(), 0);
         EXPECT_EQ(stdoutMessages().size(), 1);
+    }
+}
+
+// Some clients hand the program an output pipe in non-blocking mode; a full
+// pipe must hold the program up, not cut a message short or end it.
+TEST(ProgramOutput, NonBlockingOutputPipeGetsEveryMessageWhole)
+{
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe2(pipeEnds, O_CLOEXEC), 0);
+    const int readEnd = pipeEnds[0];
+    const int writeEnd = pipeEnds[1];
+    ::fcntl(writeEnd, F_SETPIPE_SZ, 4096); // smaller than one tools/list reply
+    ::fcntl(writeEnd, F_SETFL, ::fcntl(writeEnd, F_GETFL) | O_NONBLOCK);
+
+    QProcess process;
+    process.setChildProcessModifier([writeEnd] { ::dup2(writeEnd, STDOUT_FILENO); });
+    process.start(QStringLiteral(ZUNDS_MCP_SERVER_PATH), {});
+    ASSERT_TRUE(process.waitForStarted(5000));
+    ::close(writeEnd);
+    constexpr int requests = 20;
+    for (int id = 1; id <= requests; ++id)
+        process.write(QByteArrayLiteral(R"({"jsonrpc":"2.0","method":"tools/list","id":)") +
+                      QByteArray::number(id) + "}\n");
+    process.closeWriteChannel();
+    ASSERT_TRUE(process.waitForBytesWritten(5000));
+
+    // Read everything until the program has closed its output.
+    QByteArray output;
+    for (;;) {
+        pollfd input{readEnd, POLLIN, 0};
+        ASSERT_GT(::poll(&input, 1, 30000), 0) << "no output for 30 s";
+        char chunk[65536];
+        const ssize_t got = ::read(readEnd, chunk, sizeof chunk);
+        ASSERT_GE(got, 0);
+        if (got == 0)
+            break;
+        output.append(chunk, got);
+    }
+    ::close(readEnd);
+    ASSERT_TRUE(process.waitForFinished(10000));
+    EXPECT_EQ(process.exitCode(), 0);
+
+    ASSERT_TRUE(output.endsWith('\n')) << "the last message was cut short";
+    QList<QByteArray> lines = output.split('\n');
+    lines.removeLast();
+    ASSERT_EQ(lines.size(), requests);
+    for (int i = 0; i < requests; ++i) {
+        const QJsonObject reply = QJsonDocument::fromJson(lines[i]).object();
+        EXPECT_EQ(reply.value("id").toInt(), i + 1);
+        EXPECT_EQ(reply.value("result").toObject().value("tools").toArray().size(), 8);
     }
 }
 
