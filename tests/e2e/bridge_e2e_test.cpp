@@ -495,7 +495,8 @@ TEST_F(BridgeEndToEnd, PagesAreCreatedListedSelectedAndUpdated)
                                                            {"title", "Our \"team\" — it's us"},
                                                            {"showNav", true}});
     EXPECT_TRUE(updated.value("pageUpdated").toBool()) << compact(updated);
-    const QJsonObject info = tool("manage_zunds_page", {{"action", "info"}, {"projectID", id}, {"pageID", pageID}});
+    const QJsonObject info =
+        tool("manage_zunds_page", {{"action", "info"}, {"projectID", id}, {"pageID", pageID}});
     EXPECT_EQ(info.value("title").toString(), QString::fromUtf8("Our \"team\" — it's us")) << compact(info);
     EXPECT_EQ(info.value("name").toString(), "Team");
     const QJsonObject map = tool("manage_zunds_page", {{"action", "map"}});
@@ -505,14 +506,17 @@ TEST_F(BridgeEndToEnd, PagesAreCreatedListedSelectedAndUpdated)
 // Follows the pages test: its new, empty page is the active one.
 TEST_F(BridgeEndToEnd, ASectionIsInsertedAndItsTextUpdated)
 {
-    const QJsonObject listing = tool("manage_zunds_sections", {{"action", "sections"}, {"search", "hero"}, {"limit", 1}});
+    const QJsonObject listing =
+        tool("manage_zunds_sections", {{"action", "sections"}, {"search", "hero"}, {"limit", 1}});
     ASSERT_GT(listing.value("total").toInt(), 0) << compact(listing);
     const QString path = listing.value("zunds").toArray().first().toObject().value("path").toString();
     const QJsonObject inserted =
-        tool("manage_zunds_sections", {{"action", "insert"}, {"zunds", QJsonArray{QJsonObject{{"zundPath", path}}}}});
+        tool("manage_zunds_sections",
+             {{"action", "insert"}, {"zunds", QJsonArray{QJsonObject{{"zundPath", path}}}}});
     EXPECT_EQ(compact(inserted), R"({"insertedZunds":1,"ok":1})");
-    const QJsonObject refused = tool("manage_zunds_sections",
-                                     {{"action", "insert"}, {"zunds", QJsonArray{QJsonObject{{"zundPath", "/etc/hosts"}}}}});
+    const QJsonObject refused =
+        tool("manage_zunds_sections",
+             {{"action", "insert"}, {"zunds", QJsonArray{QJsonObject{{"zundPath", "/etc/hosts"}}}}});
     EXPECT_EQ(compact(refused), R"({"insertedZunds":0,"ok":0})");
 
     // The section's text elements appear in the map once the canvas has it.
@@ -529,10 +533,11 @@ TEST_F(BridgeEndToEnd, ASectionIsInsertedAndItsTextUpdated)
             QThread::msleep(100);
     }
     ASSERT_FALSE(targetID.isEmpty());
-    const QJsonObject updated = tool("update_target_element",
-                                     {{"targetIDs", QJsonArray{targetID}}, {"text", "Hello from \"MCP\" — it's here"}});
+    const QJsonObject updated = tool("update_target_element", {{"targetIDs", QJsonArray{targetID}},
+                                                               {"text", "Hello from \"MCP\" — it's here"}});
     EXPECT_TRUE(updated.value("ok").toBool()) << compact(updated);
-    const QJsonObject found = tool("manage_zunds_page", {{"action", "map"}, {"textContains", "from \"MCP\""}});
+    const QJsonObject found =
+        tool("manage_zunds_page", {{"action", "map"}, {"textContains", "from \"MCP\""}});
     QStringList foundIDs;
     for (const QJsonValue &element : found.value("elements").toArray())
         foundIDs << element.toObject().value("targetID").toString();
@@ -545,23 +550,59 @@ TEST_F(BridgeEndToEnd, ASectionIsInsertedAndItsTextUpdated)
 TEST_F(BridgeEndToEnd, ResourcesAddAndListAClassAndAColour)
 {
     const QString id = activeID();
-    const QJsonObject added = tool("manage_zunds_resources",
-                                   {{"action", "add-project-class"},
-                                    {"projectID", id},
-                                    {"classes", QJsonArray{QJsonObject{
-                                                    {"name", "mcp-card"},
-                                                    {"breakpoint", "lg"},
-                                                    {"states", QJsonObject{{"normal", "padding: 8px;"}}}}}}});
+    const QJsonObject added =
+        tool("manage_zunds_resources",
+             {{"action", "add-project-class"},
+              {"projectID", id},
+              {"classes", QJsonArray{QJsonObject{{"name", "mcp-card"},
+                                                 {"breakpoint", "lg"},
+                                                 {"states", QJsonObject{{"normal", "padding: 8px;"}}}}}}});
     EXPECT_TRUE(added.value("completeSuccess").toBool()) << compact(added);
     const QJsonObject classes = tool("manage_zunds_resources", {{"action", "class-list"}, {"projectID", id}});
     EXPECT_NE(compact(classes).find(".mcp-card"), std::string::npos) << compact(classes);
     const QJsonObject colour =
-        tool("manage_zunds_resources", {{"action", "add-global-color"},
-                                        {"projectID", id},
-                                        {"colors", QJsonArray{QJsonObject{{"name", "Sea"}, {"color", "#0070E3"}}}}});
+        tool("manage_zunds_resources",
+             {{"action", "add-global-color"},
+              {"projectID", id},
+              {"colors", QJsonArray{QJsonObject{{"name", "Sea"}, {"color", "#0070E3"}}}}});
     EXPECT_EQ(colour.value("ok").toInt(), 1) << compact(colour);
-    const QJsonObject colours = tool("manage_zunds_resources", {{"action", "global-color-list"}, {"projectID", id}});
+    const QJsonObject colours =
+        tool("manage_zunds_resources", {{"action", "global-color-list"}, {"projectID", id}});
     EXPECT_NE(compact(colours).find("Sea"), std::string::npos) << compact(colours);
+}
+
+TEST_F(BridgeEndToEnd, AnImageAddedFromAFileComesBackThroughTheAssetViewer)
+{
+    const QString id = activeID();
+    const QString file = qEnvironmentVariable("HOME") + QStringLiteral("/mcp-dot.png");
+    {
+        QFile png(file);
+        ASSERT_TRUE(png.open(QIODevice::WriteOnly));
+        png.write(QByteArray::fromBase64("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+"
+                                         "M9QDwADhgGAWjR9awAAAABJRU5ErkJggg=="));
+    }
+    const QJsonObject added = tool(
+        "manage_zunds_resources", {{"action", "add-asset"},
+                                   {"projectID", id},
+                                   {"assets", QJsonArray{QJsonObject{{"name", "mcp-dot"}, {"path", file}}}}});
+    EXPECT_EQ(added.value("ok").toInt(), 1) << compact(added);
+    const QJsonObject listed = tool("manage_zunds_resources", {{"action", "asset-list"}, {"projectID", id}});
+    QString assetID;
+    for (const QJsonValue &entry : listed.value("assets").toArray()) {
+        if (entry.toObject().value("name").toString().startsWith("mcp-dot"))
+            assetID = entry.toObject().value("id").toString();
+    }
+    ASSERT_FALSE(assetID.isEmpty()) << compact(listed);
+
+    const McpClientSession::Result viewed =
+        s_run->client.call("manage_zunds_resources",
+                           {{"action", "view-assets"}, {"projectID", id}, {"assetIDs", QJsonArray{assetID}}});
+    ASSERT_TRUE(viewed.called) << viewed.failure.toStdString();
+    EXPECT_FALSE(viewed.isError) << viewed.text.toStdString();
+    EXPECT_TRUE(viewed.text.startsWith("Asset: mcp-dot")) << viewed.text.toStdString();
+    EXPECT_TRUE(viewed.text.endsWith(QStringLiteral("\nID: ") + assetID +
+                                     QStringLiteral("\nOriginal size: 1 \u00d7 1")))
+        << viewed.text.toStdString();
 }
 
 // Last: the builder quits on SIGTERM and takes its connection file with it.
