@@ -229,6 +229,15 @@ TEST_F(BridgeEndToEnd, ClientReadsTheAppAndBothOpenProjects)
     // Found over the builder's single-instance socket, without the bridge.
     const QJsonObject status = tool("manage_zunds_app", {{"action", "status"}});
     EXPECT_EQ(compact(status), compact({{"ok", true}, {"action", "status"}, {"running", true}}));
+    // A launch while it runs only brings it forward, and waits for its bridge.
+    const QJsonObject launch = tool("manage_zunds_app", {{"action", "launch"}, {"waitUntilReady", true}});
+    EXPECT_EQ(compact(launch), compact({{"ok", true},
+                                        {"action", "launch"},
+                                        {"running", true},
+                                        {"launched", false},
+                                        {"activated", true},
+                                        {"bridgeReady", true},
+                                        {"message", "Zunds is ready"}}));
 
     const QJsonObject projects = projectTool({{"action", "projects"}});
     ASSERT_TRUE(projects.value("ok").toBool()) << compact(projects);
