@@ -26,7 +26,10 @@
         if (!/^[A-Za-z][A-Za-z0-9-]*$/.test(name))
             return;
         element.classList.add('animated', name);
-        element.addEventListener('animationend', function end() {
+        element.addEventListener('animationend', function end(event) {
+            // Only its own animation; those of its children bubble up here too.
+            if (event.target !== element || event.animationName !== name)
+                return;
             element.removeEventListener('animationend', end);
             if (done)
                 done();
@@ -42,7 +45,9 @@
                     if (!entry.isIntersecting)
                         return;
                     observer.unobserve(entry.target);
-                    playAnimation(entry.target, entry.target.getAttribute('data-animation'));
+                    playAnimation(entry.target, entry.target.getAttribute('data-animation'), function () {
+                        entry.target.zundsArrived = true;
+                    });
                 });
             }, {threshold: 0.1});
             entering.forEach(function (element) {
@@ -51,11 +56,24 @@
         }
         document.querySelectorAll('[data-hover-animation]').forEach(function (element) {
             var name = element.getAttribute('data-hover-animation');
+            var entrance = element.getAttribute('data-animation');
+            var hovering = false;
             element.addEventListener('mouseenter', function () {
+                if (hovering)
+                    return;
+                // An entrance that is over does not play again after the hover.
+                if (element.zundsArrived && entrance)
+                    element.classList.remove(entrance);
                 if (element.classList.contains(name))
                     return;
+                hovering = true;
                 playAnimation(element, name, function () {
-                    element.classList.remove('animated', name);
+                    hovering = false;
+                    element.classList.remove(name);
+                    // An element with an entrance keeps "animated": without it,
+                    // it is hidden until its entrance plays.
+                    if (!entrance)
+                        element.classList.remove('animated');
                 });
             });
         });

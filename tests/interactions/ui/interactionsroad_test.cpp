@@ -1066,3 +1066,66 @@ TEST(ECommerceSection, LongShopLabelsAreSmallerInTheirLanguages)
     EXPECT_EQ(french.size(), 4) << french.join(", ").toStdString();
     EXPECT_TRUE(german.value(0).startsWith("snipcartOptView:")) << german.join(", ").toStdString();
 }
+
+// An element that fades in as it arrives and pulses under the mouse: on the
+// exported site it is still there once the pulse is over.
+TEST_F(InteractionsRoad, AnElementThatArrivesAndPulsesStaysVisibleAfterTheHover)
+{
+    ASSERT_TRUE(selectElement(QStringLiteral("box")));
+    auto *animation = bar->findChild<animControlsViewController *>();
+    ASSERT_NE(animation, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return animation->isVisible(); }, 10000));
+    QComboBox *style = animation->animStyleBtn();
+    style->setFocus();
+    ASSERT_TRUE(keyComboTo(style, style->findText(QStringLiteral("Fade In"))));
+    // (With the direction last chosen anywhere in the program, if any.)
+    const auto arrives = [&] { return attribute(QStringLiteral("box"), QStringLiteral("data-animation")).startsWith(QLatin1String("fadeIn")); };
+    ASSERT_TRUE(waitUntil(arrives));
+    QComboBox *mode = animation->animTypeBtn();
+    mode->setFocus();
+    ASSERT_TRUE(keyComboTo(mode, mode->findText(QStringLiteral("Mouse Over"))));
+    style->setFocus();
+    ASSERT_TRUE(keyComboTo(style, style->findText(QStringLiteral("Pulse"))));
+    ASSERT_TRUE(waitUntil([&] { return attribute(QStringLiteral("box"), QStringLiteral("data-hover-animation")) == QLatin1String("pulse"); }));
+    EXPECT_TRUE(arrives());
+    ASSERT_TRUE(saveAndWait(ProjectFiles::of(window.document())));
+
+    QTemporaryDir out;
+    const QString site = out.filePath(QStringLiteral("site"));
+    ASSERT_EQ(runExportTool(path, site).exitCode, 0);
+    SiteServer server(site);
+    QWebEngineView view;
+    auto *page = new ConsolePage(&view);
+    view.setPage(page);
+    view.resize(1000, 700);
+    view.show();
+    bool loaded = false;
+    QObject::connect(page, &QWebEnginePage::loadFinished, [&loaded](bool ok) { loaded = ok; });
+    view.load(QUrl(server.address(QStringLiteral("index.html"))));
+    ASSERT_TRUE(waitUntil([&] { return loaded; }, 30000));
+    auto run = [&](const QString &script) { return runInPage(*page, script); };
+    const QString opacity = QStringLiteral("getComputedStyle(document.getElementById('box')).opacity");
+    const QString playing = QStringLiteral("document.getElementById('box').getAnimations().filter(function(a){"
+                                           "return a.playState === 'running';}).length");
+    // The box has arrived: its entrance is over and it shows.
+    ASSERT_TRUE(waitUntil([&] {
+        return run("(function(){var p=document.querySelector('.page-preloader');"
+                   "return !p || getComputedStyle(p).visibility === 'hidden';})()").toBool() &&
+               run("document.getElementById('box').classList.contains('animated')").toBool() &&
+               run(playing).toInt() == 0 && run(opacity).toString() == QLatin1String("1");
+    }, 20000));
+    // The mouse moves onto it: it pulses, and afterwards it still shows.
+    const QVariantList at = run("(function(){var r=document.getElementById('box').getBoundingClientRect();"
+                                "return [r.left+r.width/2,r.top+r.height/2];})()").toList();
+    ASSERT_EQ(at.size(), 2);
+    QWidget *target = view.focusProxy() ? view.focusProxy() : &view;
+    for (const QPoint point : {QPoint(2, 2), QPoint(qRound(at[0].toDouble()), qRound(at[1].toDouble()))}) {
+        QMouseEvent move(QEvent::MouseMove, point, target->mapToGlobal(point), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &move);
+    }
+    ASSERT_TRUE(waitUntil([&] { return run("document.getElementById('box').classList.contains('pulse')").toBool(); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return !run("document.getElementById('box').classList.contains('pulse')").toBool(); }, 10000));
+    EXPECT_EQ(run(opacity).toString(), QStringLiteral("1"));
+    EXPECT_EQ(run(playing).toInt(), 0) << "the entrance does not play again";
+    EXPECT_TRUE(page->errors.isEmpty()) << page->errors.join(QLatin1Char('\n')).toStdString();
+}
