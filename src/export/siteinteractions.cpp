@@ -148,6 +148,9 @@ SiteInteractions siteInteractions(const ExportSnapshot &s, const SiteLinks &link
     out.menu = QStringLiteral("initZundsInteractions('%1');").arg(menu.join(QStringLiteral(", ")));
     for (const QVariant &item : s.customInteractions) {
         const QVariantMap record = item.toMap();
+        // One left out of the script has no function for a page or element to call.
+        if (!variantFlag(record, QStringLiteral("export"), true))
+            continue;
         const QString id = variantText(record, QStringLiteral("interaction-id"));
         if (isInteractionID(id) && !out.functionNames.contains(id))
             out.functionNames.insert(id, getInteractionName(variantText(record, QStringLiteral("name"))));

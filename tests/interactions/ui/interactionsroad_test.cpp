@@ -1129,3 +1129,79 @@ TEST_F(InteractionsRoad, AnElementThatArrivesAndPulsesStaysVisibleAfterTheHover)
     EXPECT_EQ(run(playing).toInt(), 0) << "the entrance does not play again";
     EXPECT_TRUE(page->errors.isEmpty()) << page->errors.join(QLatin1Char('\n')).toStdString();
 }
+
+// An interaction that a file brings with "export" off is left out of the
+// site's script; the page and the element bound to it call nothing then.
+TEST_F(InteractionsRoad, AnInteractionLeftOutOfTheScriptIsCalledNowhere)
+{
+    QVariantMap text = ruleTemplateRecord(ruleTemplateIndex(QStringLiteral("text"))).toVariant().toMap();
+    text.insert(QStringLiteral("id"), QStringLiteral("#out"));
+    text.insert(QStringLiteral("value"), QStringLiteral("ran"));
+    text.insert(QStringLiteral("rule-id"), QStringLiteral("1"));
+    const archive::Value record = archive::Value::fromVariant(
+        QVariantMap{{QStringLiteral("interaction-id"), QStringLiteral("zunds-interaction-id-77")},
+                    {QStringLiteral("name"), QStringLiteral("Quiet")},
+                    {QStringLiteral("export"), false},
+                    {QStringLiteral("rules"), QVariantList{text}}});
+    QFile file(dir.filePath(QStringLiteral("quiet.zundsinteraction")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(interactionFileData(record));
+    file.close();
+    interactionBuilder *builder = openBuilder();
+    ASSERT_NE(builder, nullptr);
+    panels->answers << QStringList{file.fileName()};
+    auto *add = builder->findChild<QToolButton *>(QStringLiteral("addInteractionBtn"));
+    ASSERT_TRUE(add && add->menu());
+    const auto picked = pickInNextMenu(builder, QStringLiteral("Import Interactions..."));
+    add->showMenu();
+    ASSERT_TRUE(waitUntil([&] { return *picked && builder->interactionsTable()->count() == 1; }, 5000));
+
+    // Bound as a click and as the page's load and scroll interaction.
+    ASSERT_TRUE(selectElement(QStringLiteral("go")));
+    auto *triggers = bar->findChild<customInteractionsSidebarController *>();
+    ASSERT_NE(triggers, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return triggers->isVisible(); }, 10000));
+    QComboBox *click = triggers->customInteractionsViewController()->list(0);
+    click->setFocus();
+    ASSERT_TRUE(keyComboTo(click, click->findText(QStringLiteral("Quiet"))));
+    ASSERT_TRUE(waitUntil([&] {
+        return attribute(QStringLiteral("go"), QStringLiteral("data-custom-interaction-click")) ==
+               QLatin1String("zunds-interaction-id-77");
+    }));
+    MainMenu::current()->actionForCommand(QStringLiteral("openPageSettings"))->trigger();
+    auto *sheet = window.findChild<pageOptions *>();
+    ASSERT_NE(sheet, nullptr);
+    for (const char *name : {"loadInteractionPopBtn", "scrollInteractionPopBtn"}) {
+        auto *box = sheet->findChild<QComboBox *>(QString::fromLatin1(name));
+        ASSERT_NE(box, nullptr);
+        box->setFocus();
+        ASSERT_TRUE(keyComboTo(box, box->findText(QStringLiteral("Quiet"))));
+    }
+    QTest::mouseClick(sheet->findChild<QPushButton *>(QStringLiteral("doneButton")), Qt::LeftButton);
+    ASSERT_TRUE(saveAndWait(ProjectFiles::of(window.document())));
+
+    QTemporaryDir out;
+    const QString site = out.filePath(QStringLiteral("site"));
+    ASSERT_EQ(runExportTool(path, site).exitCode, 0);
+    SiteServer server(site);
+    QWebEngineView view;
+    auto *page = new ConsolePage(&view);
+    view.setPage(page);
+    view.resize(1000, 700);
+    view.show();
+    bool loaded = false;
+    QObject::connect(page, &QWebEnginePage::loadFinished, [&loaded](bool ok) { loaded = ok; });
+    view.load(QUrl(server.address(QStringLiteral("index.html"))));
+    ASSERT_TRUE(waitUntil([&] { return loaded; }, 30000));
+    auto run = [&](const QString &script) { return runInPage(*page, script); };
+    ASSERT_TRUE(waitUntil([&] {
+        return run("(function(){var p=document.querySelector('.page-preloader');"
+                   "return !p || getComputedStyle(p).visibility === 'hidden';})()").toBool();
+    }, 20000));
+    ASSERT_TRUE(clickElement(view, QStringLiteral("#go")));
+    for (int i = 0; i < 3; ++i)
+        wheelNotches(view.focusProxy(), -3);
+    ASSERT_TRUE(waitUntil([&] { return run("window.scrollY").toDouble() > 0; }, 5000));
+    EXPECT_EQ(run("document.getElementById('out').textContent").toString(), QStringLiteral("before"));
+    EXPECT_TRUE(page->errors.isEmpty()) << page->errors.join(QLatin1Char('\n')).toStdString();
+}
