@@ -50,7 +50,7 @@ TEST(InteractionPanels, AnimationFillThroughTheHooks)
     EXPECT_EQ(shown.value(QStringLiteral("styleIndex")).toInt(), 5); // "Bounce In"
     EXPECT_TRUE(shown.value(QStringLiteral("directionShown")).toBool());
     EXPECT_EQ(shown.value(QStringLiteral("directionIndex")).toInt(), 4);
-    EXPECT_EQ(shown.value(QStringLiteral("speedIndex")).toInt(), 3);
+    EXPECT_EQ(shown.value(QStringLiteral("speedIndex")).toInt(), 4);
     EXPECT_EQ(shown.value(QStringLiteral("loopsIndex")).toInt(), 3);
     EXPECT_EQ(shown.value(QStringLiteral("height")).toInt(), 240);
     EXPECT_TRUE(shown.value(QStringLiteral("hasValues")).toBool());
@@ -64,7 +64,7 @@ TEST(InteractionPanels, AnimationFillThroughTheHooks)
     model.refill();
     EXPECT_EQ(shown.value(QStringLiteral("suffix")).toString(), QStringLiteral("-hvr"));
     EXPECT_EQ(shown.value(QStringLiteral("height")).toInt(), 105);
-    EXPECT_EQ(animationItemIndex(QStringLiteral("speed"), QStringLiteral("none")), 1);
+    EXPECT_EQ(animationItemIndex(QStringLiteral("speed"), QStringLiteral("none")), 0);
     EXPECT_EQ(animationPresetNames().size(), 36);
     EXPECT_EQ(animationPresetNames().last(), QStringLiteral("rotate-anti-clockwise"));
     EXPECT_EQ(animStyleCall(QStringLiteral("zoomIn"), QString(), QStringLiteral("Left")).script(),

@@ -1205,3 +1205,40 @@ TEST_F(InteractionsRoad, AnInteractionLeftOutOfTheScriptIsCalledNowhere)
     EXPECT_EQ(run("document.getElementById('out').textContent").toString(), QStringLiteral("before"));
     EXPECT_TRUE(page->errors.isEmpty()) << page->errors.join(QLatin1Char('\n')).toStdString();
 }
+
+// The Animation section's reset button shows exactly while the element has
+// an animation setting: none on a plain element, and a fast speed or endless
+// loops are settings like any other.
+TEST_F(InteractionsRoad, TheAnimationResetShowsForEverySettingAndOnlyThen)
+{
+    ASSERT_TRUE(selectElement(QStringLiteral("go")));
+    auto *animation = bar->findChild<animControlsViewController *>();
+    ASSERT_NE(animation, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return animation->isVisible(); }, 10000));
+    QComboBox *mode = animation->animTypeBtn();
+    if (mode->currentIndex() != 0) {
+        mode->setFocus();
+        ASSERT_TRUE(keyComboTo(mode, 0));
+    }
+    QPushButton *reset = animation->clearStyleBtn();
+    EXPECT_TRUE(waitUntil([&] { return !reset->isVisible(); }, 3000)) << "a plain element has nothing to reset";
+    const struct
+    {
+        QComboBox *box;
+        const char *title, *cls;
+    } settings[] = {{animation->animSpeedBtn(), "Fast", "animSpeedFast"},
+                    {animation->animLoopsBtn(), "Infinite", "animLoopInfinite"}};
+    for (const auto &setting : settings) {
+        SCOPED_TRACE(setting.title);
+        QTest::mouseClick(reset, Qt::LeftButton);
+        setting.box->setFocus();
+        ASSERT_TRUE(keyComboTo(setting.box, setting.box->findText(QString::fromLatin1(setting.title))));
+        ASSERT_TRUE(waitUntil([&] {
+            return attribute(QStringLiteral("go"), QStringLiteral("class")).contains(QLatin1String(setting.cls));
+        }));
+        EXPECT_TRUE(waitUntil([&] { return reset->isVisible(); }, 3000));
+    }
+    QTest::mouseClick(reset, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !attribute(QStringLiteral("go"), QStringLiteral("class")).contains(QLatin1String("anim")); }));
+    EXPECT_TRUE(waitUntil([&] { return !reset->isVisible(); }, 3000));
+}
