@@ -1242,3 +1242,33 @@ TEST_F(InteractionsRoad, TheAnimationResetShowsForEverySettingAndOnlyThen)
     ASSERT_TRUE(waitUntil([&] { return !attribute(QStringLiteral("go"), QStringLiteral("class")).contains(QLatin1String("anim")); }));
     EXPECT_TRUE(waitUntil([&] { return !reset->isVisible(); }, 3000));
 }
+
+// Picking the hover style an element already has changes nothing on it; the
+// next element selected still shows its own settings.
+TEST_F(InteractionsRoad, PickingTheSameHoverStyleAgainKeepsTheSectionFollowingTheSelection)
+{
+    ASSERT_TRUE(selectElement(QStringLiteral("box")));
+    auto *animation = bar->findChild<animControlsViewController *>();
+    ASSERT_NE(animation, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return animation->isVisible(); }, 10000));
+    QComboBox *mode = animation->animTypeBtn();
+    mode->setFocus();
+    ASSERT_TRUE(keyComboTo(mode, mode->findText(QStringLiteral("Mouse Over"))));
+    QComboBox *style = animation->animStyleBtn();
+    style->setFocus();
+    ASSERT_TRUE(keyComboTo(style, style->findText(QStringLiteral("Pulse"))));
+    ASSERT_TRUE(waitUntil([&] { return attribute(QStringLiteral("box"), QStringLiteral("data-hover-animation")) == QLatin1String("pulse"); }));
+    // Pulse picked once more from the open list.
+    style->showPopup();
+    QAbstractItemView *list = style->view();
+    ASSERT_TRUE(waitUntil([&] { return list->isVisible(); }, 3000));
+    const QModelIndex pulse = style->model()->index(style->findText(QStringLiteral("Pulse")), 0);
+    list->scrollTo(pulse);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(pulse).center());
+    ASSERT_TRUE(waitUntil([&] { return !list->isVisible(); }, 3000));
+
+    ASSERT_TRUE(selectElement(QStringLiteral("go")));
+    EXPECT_TRUE(waitUntil([&] { return style->currentText() == QLatin1String("None"); }, 3000)) << style->currentText().toStdString();
+    mode->setFocus();
+    ASSERT_TRUE(keyComboTo(mode, 0));
+}

@@ -238,9 +238,12 @@ void animControlsViewController::setAnimStyle()
     hub.currentAnimStyle = m_style->currentData().toString();
     if (!directionalAnimationStyles().contains(hub.currentAnimStyle))
         hub.currentAnimDirection.clear();
-    // A hover style chosen here: the refill its edit brings leaves the section as it is.
+    // A hover style chosen here: the refill its edit brings leaves the section
+    // as it is. The one the element has already brings no refill to skip.
+    const QString hover = checkForEmptyAnimValues(
+        m_selection.value(QStringLiteral("animation")).toMap().value(QStringLiteral("hover")).toString());
     if (sidebar *s = hostSidebar())
-        s->model().setSkipAnimRefill(hub.currentAnimModeSuffix == QLatin1String("-hvr"));
+        s->model().setSkipAnimRefill(hub.currentAnimModeSuffix == QLatin1String("-hvr") && hub.currentAnimStyle != hover);
     send(animStyleCall(hub.currentAnimStyle, hub.currentAnimModeSuffix, hub.currentAnimDirection));
 }
 
