@@ -1272,3 +1272,54 @@ TEST_F(InteractionsRoad, PickingTheSameHoverStyleAgainKeepsTheSectionFollowingTh
     mode->setFocus();
     ASSERT_TRUE(keyComboTo(mode, 0));
 }
+
+// The scroll effect's numbers typed into the section reach the element as
+// whole numbers; "Continuous" needs both directions and goes with either.
+TEST_F(InteractionsRoad, ScrollEffectNumbersAndContinuousReachTheElement)
+{
+    ASSERT_TRUE(selectElement(QStringLiteral("box")));
+    auto *scroll = bar->findChild<scrollFXControlsViewController *>();
+    ASSERT_NE(scroll, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return scroll->isVisible(); }, 10000));
+    const struct
+    {
+        QLineEdit *field;
+        const char *typed, *attribute, *stored;
+    } numbers[] = {{scroll->delayField(), "12px", "data-scroll-fx-delay", "12"},
+                   {scroll->resistanceField(), "30", "data-scroll-fx-resistance", "30"},
+                   {scroll->lockDistanceField(), "200", "data-scroll-lock-distance", "200"},
+                   {scroll->resistanceField(), "0", "data-scroll-fx-resistance", "null"}};
+    for (const auto &number : numbers) {
+        SCOPED_TRACE(number.typed);
+        QTest::mouseClick(number.field, Qt::LeftButton);
+        QTest::keyClick(number.field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(number.field, Qt::Key_Backspace);
+        QTest::keyClicks(number.field, QString::fromLatin1(number.typed));
+        EXPECT_TRUE(waitUntil([&] {
+            return attribute(QStringLiteral("box"), QString::fromLatin1(number.attribute)) == QLatin1String(number.stored);
+        })) << attribute(QStringLiteral("box"), QString::fromLatin1(number.attribute)).toStdString();
+    }
+    QCheckBox *continuous = scroll->scrollFXcontinuousCheck();
+    EXPECT_FALSE(continuous->isEnabled());
+    QTest::mouseClick(scroll->scrollInDirSeg(), Qt::LeftButton, {}, scroll->scrollInDirSeg()->segmentRect(2).center());
+    QTest::mouseClick(scroll->scrollOutDirSeg(), Qt::LeftButton, {}, scroll->scrollOutDirSeg()->segmentRect(1).center());
+    ASSERT_TRUE(waitUntil([&] { return continuous->isEnabled(); }, 3000));
+    QTest::mouseClick(continuous, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] {
+        return attribute(QStringLiteral("box"), QStringLiteral("class")).contains(QLatin1String("scroll-fx-continuous"));
+    }));
+    QTest::mouseClick(scroll->scrollInDirSeg(), Qt::LeftButton, {}, scroll->scrollInDirSeg()->segmentRect(0).center());
+    ASSERT_TRUE(waitUntil([&] {
+        return !attribute(QStringLiteral("box"), QStringLiteral("class")).contains(QLatin1String("scroll-fx-continuous"));
+    }));
+    EXPECT_FALSE(continuous->isEnabled());
+    EXPECT_FALSE(continuous->isChecked());
+    EXPECT_TRUE(attribute(QStringLiteral("box"), QStringLiteral("class")).contains(QLatin1String("scroll-fx-out-right")));
+    // One undo brings the direction and "Continuous" back together.
+    QApplication::setActiveWindow(&window);
+    MainMenu::current()->actionForCommand(QStringLiteral("undo"))->trigger();
+    EXPECT_TRUE(waitUntil([&] {
+        const QString classes = attribute(QStringLiteral("box"), QStringLiteral("class"));
+        return classes.contains(QLatin1String("scroll-fx-in-down")) && classes.contains(QLatin1String("scroll-fx-continuous"));
+    })) << attribute(QStringLiteral("box"), QStringLiteral("class")).toStdString();
+}
