@@ -133,4 +133,22 @@ protected:
     }
 };
 
+// Shows `file` of the served site in `view` through a ConsolePage, as a
+// visitor's browser would: the page once it has loaded, else nullptr.
+inline ConsolePage *showSitePage(QWebEngineView &view, const SiteServer &server,
+                                 const QString &file = QStringLiteral("index.html"))
+{
+    auto *page = new ConsolePage(&view);
+    view.setPage(page);
+    view.resize(1000, 700);
+    view.show();
+    bool loaded = false;
+    const QMetaObject::Connection done =
+        QObject::connect(page, &QWebEnginePage::loadFinished, [&loaded](bool ok) { loaded = ok; });
+    view.load(QUrl(server.address(file)));
+    const bool shown = waitUntil([&] { return loaded; }, 30000);
+    QObject::disconnect(done);
+    return shown ? page : nullptr;
+}
+
 } // namespace zunds::test

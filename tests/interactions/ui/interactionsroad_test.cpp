@@ -395,14 +395,8 @@ TEST_F(InteractionsRoad, MadeBoundSavedExportedAndRunInTheEngine)
     // The site in the engine, from 127.0.0.1.
     SiteServer server(first);
     QWebEngineView view;
-    auto *page = new ConsolePage(&view);
-    view.setPage(page);
-    view.resize(1000, 700);
-    view.show();
-    bool loaded = false;
-    QObject::connect(page, &QWebEnginePage::loadFinished, [&loaded](bool ok) { loaded = ok; });
-    view.load(QUrl(server.address(QStringLiteral("index.html"))));
-    ASSERT_TRUE(waitUntil([&] { return loaded; }, 30000));
+    ConsolePage *page = showSitePage(view, server);
+    ASSERT_NE(page, nullptr);
     auto run = [&](const QString &script) { return runInPage(*page, script); };
     // The load interaction ran; nothing has scrolled yet.
     ASSERT_TRUE(waitUntil([&] { return run("document.getElementById('box').classList.contains('loaded')").toBool(); }, 10000));
@@ -710,14 +704,8 @@ TEST_F(FormInteractionRoad, AFormsSuccessInteractionRunsOnTheExportedSite)
     SiteServer server(out.path());
     server.answers.insert(QStringLiteral("/includes/contact.php"), "success");
     QWebEngineView view;
-    auto *page = new ConsolePage(&view);
-    view.setPage(page);
-    view.resize(1000, 700);
-    view.show();
-    bool loaded = false;
-    QObject::connect(page, &QWebEnginePage::loadFinished, [&loaded](bool ok) { loaded = ok; });
-    view.load(QUrl(server.address(QStringLiteral("index.html"))));
-    ASSERT_TRUE(waitUntil([&] { return loaded; }, 30000));
+    ConsolePage *page = showSitePage(view, server);
+    ASSERT_NE(page, nullptr);
     auto run = [&](const QString &script) { return runInPage(*page, script); };
     ASSERT_TRUE(waitUntil([&] {
         return run("(function(){var p=document.querySelector('.page-preloader');"
@@ -1095,14 +1083,8 @@ TEST_F(InteractionsRoad, AnElementThatArrivesAndPulsesStaysVisibleAfterTheHover)
     ASSERT_EQ(runExportTool(path, site).exitCode, 0);
     SiteServer server(site);
     QWebEngineView view;
-    auto *page = new ConsolePage(&view);
-    view.setPage(page);
-    view.resize(1000, 700);
-    view.show();
-    bool loaded = false;
-    QObject::connect(page, &QWebEnginePage::loadFinished, [&loaded](bool ok) { loaded = ok; });
-    view.load(QUrl(server.address(QStringLiteral("index.html"))));
-    ASSERT_TRUE(waitUntil([&] { return loaded; }, 30000));
+    ConsolePage *page = showSitePage(view, server);
+    ASSERT_NE(page, nullptr);
     auto run = [&](const QString &script) { return runInPage(*page, script); };
     const QString opacity = QStringLiteral("getComputedStyle(document.getElementById('box')).opacity");
     const QString playing = QStringLiteral("document.getElementById('box').getAnimations().filter(function(a){"
@@ -1185,14 +1167,8 @@ TEST_F(InteractionsRoad, AnInteractionLeftOutOfTheScriptIsCalledNowhere)
     ASSERT_EQ(runExportTool(path, site).exitCode, 0);
     SiteServer server(site);
     QWebEngineView view;
-    auto *page = new ConsolePage(&view);
-    view.setPage(page);
-    view.resize(1000, 700);
-    view.show();
-    bool loaded = false;
-    QObject::connect(page, &QWebEnginePage::loadFinished, [&loaded](bool ok) { loaded = ok; });
-    view.load(QUrl(server.address(QStringLiteral("index.html"))));
-    ASSERT_TRUE(waitUntil([&] { return loaded; }, 30000));
+    ConsolePage *page = showSitePage(view, server);
+    ASSERT_NE(page, nullptr);
     auto run = [&](const QString &script) { return runInPage(*page, script); };
     ASSERT_TRUE(waitUntil([&] {
         return run("(function(){var p=document.querySelector('.page-preloader');"
